@@ -1,0 +1,2 @@
+# Filled in with the build-time font conversion.
+set(FERU_FONT_SOURCE "")

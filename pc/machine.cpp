@@ -1,0 +1,98 @@
+#include "pc/machine.h"
+
+#include <utility>
+
+namespace pc {
+
+namespace {
+
+constexpr std::uint16_t keyboardDataPort = 0x60;
+constexpr std::uint16_t keyboardStatusPort = 0x64;
+constexpr std::uint16_t vgaFirstPort = 0x3B0;
+constexpr std::uint16_t vgaLastPort = 0x3DF;
+
+bool isVgaPort(std::uint16_t port) { return port >= vgaFirstPort && port <= vgaLastPort; }
+
+}  // namespace
+
+Machine::Machine(MachineOptions options)
+    : adapter_(*options.adapter),
+      vga_(adapter_.statusBit7),
+      memory_(vga_),
+      video_(*this),
+      keyboard_(*this),
+      timer_(*this),
+      dos_(*this, options.dos) {
+    video_.powerOn();
+    keyboard_.powerOn();
+    timer_.powerOn();
+    dos_.powerOn();
+}
+
+void Machine::outb(std::uint16_t port, std::uint8_t value) {
+    if (isVgaPort(port)) vga_.portWrite(port, value);
+    // The interrupt controller's end-of-interrupt and the other system ports need no answer.
+}
+
+std::uint8_t Machine::inb(std::uint16_t port) {
+    if (isVgaPort(port)) return vga_.portRead(port);
+    if (port == keyboardDataPort || port == keyboardStatusPort) {
+        return keyboard_.readPort(port);
+    }
+    return 0xFF;
+}
+
+void Machine::service(std::uint8_t number, Registers& registers) {
+    switch (number) {
+        case 0x08:
+            timer_.interrupt(registers);
+            break;
+        case 0x09:
+            keyboard_.interrupt(registers);
+            break;
+        case 0x10:
+            video_.call(registers);
+            break;
+        case 0x16:
+            keyboard_.call(registers);
+            break;
+        case 0x1A:
+            timer_.call(registers);
+            break;
+        case 0x21:
+            dos_.call(registers);
+            break;
+        case 0x24:
+            // The command interpreter's critical-error handler would ask the user; without one
+            // the answer is Fail.
+            registers.setAl(3);
+            break;
+        default:
+            break;  // IRET: the user timer tick 1Ch, Ctrl-Break 1Bh and 23h, and the rest.
+    }
+}
+
+void Machine::hardwareInterrupt(std::uint8_t number) {
+    {
+        auto interruptsOff = interrupts_.disable();
+        Registers registers;
+        interrupt(number, registers);
+    }
+    interrupts_.delivered();
+}
+
+void Machine::markEndSequence() {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(listenerLock_);
+        listener = endSequenceListener_;
+    }
+    if (listener) listener();
+}
+
+void Machine::setEndSequenceListener(std::function<void()> listener) {
+    std::lock_guard lock(listenerLock_);
+    endSequenceListener_ = std::move(listener);
+}
+
+}  // namespace pc

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "pc/adapter_model.h"
+#include "pc/dos.h"
+#include "pc/interrupts.h"
+#include "pc/keyboard.h"
+#include "pc/memory.h"
+#include "pc/registers.h"
+#include "pc/timer.h"
+#include "pc/vga.h"
+#include "pc/video_bios.h"
+
+namespace pc {
+
+// Thrown by DOS function 4Ch: the program has returned to the system with this exit code.
+struct ProgramExit {
+    int status = 0;
+};
+
+// Thrown out of a wait (for a key, a tick, input) when the front end switches the machine off.
+struct PoweredOff {};
+
+struct MachineOptions {
+    const AdapterModel* adapter = &defaultAdapterModel();
+    DosOptions dos;
+};
+
+// The emulated PC: memory, ports, interrupt vectors, and the BIOS and DOS services behind them.
+// It starts as the command prompt leaves it after CLS.
+class Machine {
+public:
+    explicit Machine(MachineOptions options = {});
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const AdapterModel& adapter() const { return adapter_; }
+    Vga& vga() { return vga_; }
+    const Vga& vga() const { return vga_; }
+    Memory& memory() { return memory_; }
+    const Memory& memory() const { return memory_; }
+    Interrupts& interrupts() { return interrupts_; }
+    VideoBios& video() { return video_; }
+    Keyboard& keyboard() { return keyboard_; }
+    Timer& timer() { return timer_; }
+    Dos& dos() { return dos_; }
+
+    // IN and OUT. A word output writes the low byte at the port and the high byte at the next
+    // one, which is how the index/data register pairs take an index and a value together.
+    void outb(std::uint16_t port, std::uint8_t value);
+    void outw(std::uint16_t port, std::uint16_t value) {
+        outb(port, static_cast<std::uint8_t>(value));
+        outb(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+    }
+    std::uint8_t inb(std::uint16_t port);
+
+    // INT n: the routine that the vector holds, a program's own or the machine's service.
+    void interrupt(std::uint8_t number, Registers& registers) {
+        if (interrupts_.hooked(number)) {
+            if (const InterruptHandler handler = interrupts_.vector(number)) {
+                handler(registers);
+                return;
+            }
+        }
+        service(number, registers);
+    }
+    // The machine's own routine for a vector, which a hook chains to.
+    void service(std::uint8_t number, Registers& registers);
+
+    // A hardware interrupt from a device: the timer (8) or the keyboard (9).
+    void hardwareInterrupt(std::uint8_t number);
+
+    // The program's end sequence begins: the screen is as the user last saw it.
+    void markEndSequence();
+    void setEndSequenceListener(std::function<void()> listener);
+
+private:
+    const AdapterModel& adapter_;
+    Vga vga_;
+    Memory memory_;
+    Interrupts interrupts_;
+    VideoBios video_;
+    Keyboard keyboard_;
+    Timer timer_;
+    Dos dos_;
+    std::mutex listenerLock_;
+    std::function<void()> endSequenceListener_;
+};
+
+}  // namespace pc

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "pc/vga.h"
+
+namespace pc {
+
+// A real-mode address: segment times 16 plus offset, wrapped at 1 MB as on an 8086.
+using Linear = std::uint32_t;
+
+constexpr Linear linear(std::uint16_t segment, std::uint16_t offset) {
+    return ((Linear{segment} << 4) + offset) & 0xFFFFF;
+}
+
+// The first megabyte of the machine. The 64 KB graphics window at A000h goes to the VGA's
+// planes; everything else, the text memory at B000h and B800h included, is plain memory.
+// The front ends read the text memory and the BIOS data area while the program writes them,
+// so every single access is a relaxed atomic one: a torn screen is possible, a race is not.
+class Memory {
+public:
+    static constexpr std::size_t sizeBytes = 0x100000;
+    static constexpr Linear graphicsWindow = 0xA0000;
+    static constexpr Linear graphicsWindowBytes = 0x10000;
+
+    explicit Memory(Vga& vga) : vga_(vga) {}
+    Memory(const Memory&) = delete;
+    Memory& operator=(const Memory&) = delete;
+
+    std::uint8_t read8(Linear address) const {
+        if (address - graphicsWindow < graphicsWindowBytes) {
+            return vga_.windowRead(address - graphicsWindow);
+        }
+        return std::atomic_ref<std::uint8_t>(bytes_[address & (sizeBytes - 1)])
+            .load(std::memory_order_relaxed);
+    }
+    void write8(Linear address, std::uint8_t value) {
+        if (address - graphicsWindow < graphicsWindowBytes) {
+            vga_.windowWrite(address - graphicsWindow, value);
+            return;
+        }
+        std::atomic_ref<std::uint8_t>(bytes_[address & (sizeBytes - 1)])
+            .store(value, std::memory_order_relaxed);
+    }
+    std::uint8_t read8(std::uint16_t segment, std::uint16_t offset) const {
+        return read8(linear(segment, offset));
+    }
+    void write8(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+        write8(linear(segment, offset), value);
+    }
+
+    // Little-endian words and doublewords, a byte at a time, as the 8086 bus delivers them.
+    std::uint16_t read16(Linear address) const {
+        return static_cast<std::uint16_t>(read8(address) | (read8(address + 1) << 8));
+    }
+    void write16(Linear address, std::uint16_t value) {
+        write8(address, static_cast<std::uint8_t>(value));
+        write8(address + 1, static_cast<std::uint8_t>(value >> 8));
+    }
+    std::uint32_t read32(Linear address) const {
+        return read16(address) | (std::uint32_t{read16(address + 2)} << 16);
+    }
+    void write32(Linear address, std::uint32_t value) {
+        write16(address, static_cast<std::uint16_t>(value));
+        write16(address + 2, static_cast<std::uint16_t>(value >> 16));
+    }
+    std::uint16_t read16(std::uint16_t segment, std::uint16_t offset) const {
+        return read16(linear(segment, offset));
+    }
+    void write16(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
+        write16(linear(segment, offset), value);
+    }
+
+    void copyIn(Linear address, std::span<const std::uint8_t> data) {
+        for (std::size_t i = 0; i < data.size(); ++i) write8(address + static_cast<Linear>(i), data[i]);
+    }
+    void copyOut(Linear address, std::span<std::uint8_t> data) const {
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = read8(address + static_cast<Linear>(i));
+    }
+
+    // Conventional memory as host bytes, for DOS reads that land straight in a program's
+    // buffer. Only for memory below the video windows, which no front end reads.
+    std::span<std::uint8_t> conventional(Linear address, std::size_t count) {
+        return std::span<std::uint8_t>(bytes_).subspan(address, count);
+    }
+
+private:
+    Vga& vga_;
+    alignas(64) mutable std::array<std::uint8_t, sizeBytes> bytes_{};
+};
+
+}  // namespace pc

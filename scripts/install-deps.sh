@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build and the tests need, when any is missing.
+set -eu
+
+packages=(
+    cmake make g++ pkg-config
+    libgtest-dev libgmock-dev
+    libpng-dev zlib1g-dev
+    console-setup-linux   # the console fonts that the text modes' glyphs come from
+    faketime              # a frozen wall clock for the end-to-end tests
+    python3               # the end-to-end tests read the snapshots with it
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
