@@ -24,14 +24,14 @@ run: build
 	@scripts/run-demo.sh $(BUILD)
 
 # The whole suite, then again under AddressSanitizer with UndefinedBehaviorSanitizer, then the
-# parts that run threads under ThreadSanitizer.
+# parts that run threads (test suites named ...Threads, and the end-to-end tests) under ThreadSanitizer.
 test: build build-asan build-tsan
 	@echo "== tests"
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 	@echo "== threaded tests under ThreadSanitizer"
-	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -L threads
+	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R 'Threads|e2e'
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
