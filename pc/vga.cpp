@@ -82,6 +82,8 @@ std::uint8_t Vga::portRead(std::uint16_t port) {
             return sequencer_.readData();
         case Dac::pixelMaskPort:
             return dac_.pixelMask();
+        case Dac::readIndexPort:
+            return dac_.state();
         case Dac::writeIndexPort:
             return dac_.writeIndex();
         case Dac::dataPort:

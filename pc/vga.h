@@ -22,7 +22,7 @@ enum class StatusBit7 { unused, followsVerticalSync, stuck };
 // The planes are stored interleaved, byte 4·offset + plane, so that chained and unchained
 // modes share one layout: a chain-4 write at window address a lands at byte a.
 class Vga {
-public:
+  public:
     static constexpr std::size_t planeCount = 4;
     static constexpr std::size_t planeBytes = 0x10000;
     static constexpr std::uint16_t miscOutputWritePort = 0x3C2;
@@ -43,13 +43,15 @@ public:
     // bits, otherwise the write reaches every plane that the Map Mask enables.
     void windowWrite(std::uint32_t offset, std::uint8_t value) {
         const std::uint8_t mask = sequencer_.mapMask();
-        if (sequencer_.chain4()) {
+        if (sequencer_.memoryMode().chain4) {
             if ((mask >> (offset & 3)) & 1) storePlaneByte(offset, value);
             return;
         }
         const std::uint32_t base = offset * planeCount;
         if (mask == 0x0F) {
-            for (std::uint32_t plane = 0; plane < planeCount; ++plane) storePlaneByte(base + plane, value);
+            for (std::uint32_t plane = 0; plane < planeCount; ++plane) {
+                storePlaneByte(base + plane, value);
+            }
             return;
         }
         for (std::uint32_t plane = 0; plane < planeCount; ++plane) {
@@ -59,7 +61,7 @@ public:
     // A CPU read from the window: chain-4 reads the addressed byte, otherwise the plane that
     // the Graphics Controller's Read Map Select names.
     std::uint8_t windowRead(std::uint32_t offset) const {
-        if (sequencer_.chain4()) return planeByte(offset);
+        if (sequencer_.memoryMode().chain4) return planeByte(offset);
         return planeByte(offset * planeCount + graphics_.readMapSelect());
     }
 
@@ -91,7 +93,7 @@ public:
         return (miscOutput() & 1) ? colourCrtcIndexPort : monoCrtcIndexPort;
     }
 
-private:
+  private:
     std::uint8_t inputStatus();
 
     Sequencer sequencer_;

@@ -11,7 +11,7 @@ namespace pc {
 // refresh reads them from another thread, so each register is an atomic with relaxed order.
 template <std::size_t Count>
 class RegisterFile {
-public:
+  public:
     static constexpr std::size_t count = Count;
 
     std::uint8_t get(std::size_t index) const {
@@ -20,22 +20,19 @@ public:
     void set(std::size_t index, std::uint8_t value) {
         registers_[index].store(value, std::memory_order_relaxed);
     }
-    bool bit(std::size_t index, unsigned bitNumber) const {
-        return (get(index) >> bitNumber) & 1u;
-    }
 
-private:
+  private:
     std::array<std::atomic<std::uint8_t>, Count> registers_{};
 };
 
 // The index register in front of a bank: it keeps every bit written, and only the low bits
 // choose a register.
 class IndexRegister {
-public:
+  public:
     std::uint8_t get() const { return value_.load(std::memory_order_relaxed); }
     void set(std::uint8_t value) { value_.store(value, std::memory_order_relaxed); }
 
-private:
+  private:
     std::atomic<std::uint8_t> value_{0};
 };
 

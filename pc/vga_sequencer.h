@@ -6,38 +6,52 @@
 
 namespace pc {
 
+// Memory Mode, Sequencer index 04h.
+struct MemoryMode {
+    bool extendedMemory = false;  // bit 1: more than 64 KB of video memory
+    bool oddEvenOff = false;      // bit 2: CPU addresses are not split into even and odd planes
+    bool chain4 = false;          // bit 3: the low two address bits select the plane
+
+    constexpr explicit MemoryMode(std::uint8_t value)
+        : extendedMemory(value & 0x02), oddEvenOff(value & 0x04), chain4(value & 0x08) {}
+};
+
 // The VGA Sequencer, index port 3C4h, data port 3C5h.
 class Sequencer {
-public:
+  public:
     static constexpr std::uint16_t indexPort = 0x3C4;
     static constexpr std::uint16_t dataPort = 0x3C5;
 
-    static constexpr std::uint8_t reset = 0x00;           // Reset (synchronous and asynchronous)
-    static constexpr std::uint8_t clockingMode = 0x01;    // Clocking Mode
-    static constexpr std::uint8_t mapMaskIndex = 0x02;    // Map Mask: planes that CPU writes reach
-    static constexpr std::uint8_t characterMapSelect = 0x03;  // Character Map Select
-    static constexpr std::uint8_t memoryModeIndex = 0x04;  // Memory Mode: chain-4, odd/even
+    static constexpr std::uint8_t resetIndex = 0x00;               // Reset
+    static constexpr std::uint8_t clockingModeIndex = 0x01;        // Clocking Mode
+    static constexpr std::uint8_t mapMaskIndex = 0x02;             // Map Mask
+    static constexpr std::uint8_t characterMapSelectIndex = 0x03;  // Character Map Select
+    static constexpr std::uint8_t memoryModeIndex = 0x04;          // Memory Mode
+    static constexpr std::uint8_t registerCount = 0x05;
+    // The sequencer decodes three bits of its index; 05h-07h select nothing.
+    static constexpr std::uint8_t indexMask = 0x07;
 
     void writeIndex(std::uint8_t value) { index_.set(value); }
     std::uint8_t readIndex() const { return index_.get(); }
     void writeData(std::uint8_t value) {
-        const std::uint8_t i = index_.get() & 0x07;
-        if (i < RegisterFile<5>::count) registers_.set(i, value);
+        const std::uint8_t i = index_.get() & indexMask;
+        if (i < registerCount) registers_.set(i, value);
     }
     std::uint8_t readData() const {
-        const std::uint8_t i = index_.get() & 0x07;
-        return i < RegisterFile<5>::count ? registers_.get(i) : 0xFF;
+        const std::uint8_t i = index_.get() & indexMask;
+        return i < registerCount ? registers_.get(i) : 0xFF;
     }
 
     std::uint8_t get(std::uint8_t index) const { return registers_.get(index); }
     void set(std::uint8_t index, std::uint8_t value) { registers_.set(index, value); }
 
+    // Map Mask bits 0-3: the planes that a CPU write reaches.
     std::uint8_t mapMask() const { return registers_.get(mapMaskIndex) & 0x0F; }
-    bool chain4() const { return registers_.bit(memoryModeIndex, 3); }
+    MemoryMode memoryMode() const { return MemoryMode(registers_.get(memoryModeIndex)); }
 
-private:
+  private:
     IndexRegister index_;
-    RegisterFile<5> registers_;
+    RegisterFile<registerCount> registers_;
 };
 
 }  // namespace pc
