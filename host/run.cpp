@@ -1,15 +1,39 @@
 #include "host/run.h"
 
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "host/command_line.h"
+#include "host/session.h"
+#include "host/settings.h"
+
 namespace host {
 
-int run(std::string_view, int, char**, Program program) {
-    pc::Machine machine;
+namespace {
+
+// A setting is wrong: the program does not start.
+constexpr int settingErrorStatus = 2;
+
+}  // namespace
+
+int run(std::string_view programName, int argc, char** argv, Program program) {
+    SessionOptions options;
+    options.programName = std::string(programName);
     try {
-        program(machine);
-    } catch (const pc::ProgramExit& exit) {
-        return exit.status;
+        options.settings = readSettings([](const char* name) { return std::getenv(name); });
+    } catch (const SettingError& error) {
+        std::cerr << programName << ": " << error.what() << std::endl;
+        return settingErrorStatus;
     }
-    return 0;
+    options.dos = dosOptions(argc, argv);
+    try {
+        return runSession(options, program);
+    } catch (const std::exception& error) {
+        std::cerr << programName << ": internal error: " << error.what() << std::endl;
+        return internalErrorStatus;
+    }
 }
 
 }  // namespace host

@@ -1,0 +1,125 @@
+#include "host/session.h"
+
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "host/front_end.h"
+#include "host/program_end.h"
+#include "host/snapshot.h"
+#include "host/timer_thread.h"
+
+namespace host {
+
+namespace {
+
+void reportFailure(const std::string& programName, std::string_view what) {
+    std::cerr << programName << ": internal error: " << what << std::endl;
+}
+
+// Runs the program to its end and gives its exit status.
+int runToEnd(const std::string& programName, const Program& program, pc::Machine& machine) {
+    try {
+        program(machine);
+    } catch (const pc::ProgramExit& exit) {
+        return exit.status;
+    } catch (const pc::PoweredOff&) {
+        // The front end was closed: a normal end.
+    } catch (const std::exception& error) {
+        reportFailure(programName, error.what());
+        return internalErrorStatus;
+    } catch (...) {
+        reportFailure(programName, "an unknown exception");
+        return internalErrorStatus;
+    }
+    return 0;
+}
+
+// With FERU_SNAPSHOT: the screen when the end sequence begins, or at the end if it never does.
+class SnapshotRecorder {
+  public:
+    SnapshotRecorder(pc::Machine& machine, const SessionOptions& options)
+        : machine_(machine), options_(options) {
+        if (!options.settings.snapshotPrefix) return;
+        // The listener runs on the program's thread while the program waits for it, so the
+        // screen is read before the program goes on to restore it.
+        machine_.setEndSequenceListener([this] {
+            if (!screen_) screen_ = captureScreen(machine_);
+        });
+    }
+    SnapshotRecorder(const SnapshotRecorder&) = delete;
+    SnapshotRecorder& operator=(const SnapshotRecorder&) = delete;
+    ~SnapshotRecorder() { machine_.setEndSequenceListener({}); }
+
+    // After the program's thread has ended.
+    void write(int exitStatus) {
+        const std::optional<std::string>& prefix = options_.settings.snapshotPrefix;
+        if (!prefix) return;
+        if (!screen_) screen_ = captureScreen(machine_);
+        const SnapshotFacts facts{options_.programName,
+                                  std::string(options_.settings.adapter->name), exitStatus};
+        try {
+            writeSnapshot(*prefix, *screen_, facts);
+        } catch (const SnapshotError& error) {
+            std::cerr << options_.programName << ": " << error.what() << std::endl;
+        }
+    }
+
+  private:
+    pc::Machine& machine_;
+    const SessionOptions& options_;
+    std::optional<Screen> screen_;
+};
+
+// The program's thread. Whatever way the calling thread leaves, the program has ended before
+// the machine goes: if it is still running, the machine is switched off under it.
+class ProgramThread {
+  public:
+    ProgramThread(const SessionOptions& options, const Program& program, pc::Machine& machine)
+        : machine_(machine), thread_([this, &options, &program] {
+              status_ = runToEnd(options.programName, program, machine_);
+              end_.signal();
+          }) {}
+    ProgramThread(const ProgramThread&) = delete;
+    ProgramThread& operator=(const ProgramThread&) = delete;
+    ~ProgramThread() { join(); }
+
+    const ProgramEnd& end() const { return end_; }
+
+    // Waits for the program; gives its exit status.
+    int join() {
+        if (thread_.joinable()) {
+            if (!end_.ended()) machine_.interrupts().powerOff();
+            thread_.join();
+        }
+        return status_;
+    }
+
+  private:
+    pc::Machine& machine_;
+    ProgramEnd end_;
+    int status_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+int runSession(const SessionOptions& options, const Program& program) {
+    pc::Machine machine(pc::MachineOptions{options.settings.adapter, options.dos});
+    SnapshotRecorder snapshot(machine, options);
+    std::unique_ptr<FrontEnd> frontEnd = openFrontEnd(options.settings.video, machine);
+    int status = 0;
+    {
+        TimerThread timer(machine);
+        ProgramThread programThread(options, program, machine);
+        frontEnd->run(programThread.end());
+        status = programThread.join();
+        timer.stop();
+        frontEnd.reset();
+    }
+    snapshot.write(status);
+    return status;
+}
+
+}  // namespace host

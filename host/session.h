@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "host/run.h"
+#include "host/settings.h"
+#include "pc/dos.h"
+
+namespace host {
+
+// Exit status when the program fails in a way that is not its own end: an internal error.
+constexpr int internalErrorStatus = 70;
+
+struct SessionOptions {
+    std::string programName;
+    Settings settings;
+    pc::DosOptions dos;
+};
+
+// One run of a program on a machine of its own: the program on a second thread, the timer
+// thread beside it, the front end on the calling thread, and the snapshot at the end. Gives
+// the exit status: the program's own, 0 when it returns or the machine is switched off, 70
+// after any other exception, which is reported in one line on standard error.
+int runSession(const SessionOptions& options, const Program& program);
+
+}  // namespace host

@@ -1,0 +1,40 @@
+#include "host/run.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+namespace {
+
+// A wrong setting stops everything before the machine is built: one line, status 2.
+TEST(Run, UnknownSettingStopsBeforeTheProgramStarts) {
+    struct Case {
+        const char* variable;
+        const char* value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"FERU_VIDEO", "sdl",
+         "FERU-3: FERU_VIDEO: unknown value \"sdl\"; accepted values: window, terminal, none\n"},
+        {"FERU_ADAPTER", "vga2",
+         "FERU-3: FERU_ADAPTER: unknown value \"vga2\"; accepted values: vga, vga-mono, mcga, "
+         "ega, ega-old, cga, hercules, mda\n"},
+    };
+    for (const Case& c : cases) {
+        setenv(c.variable, c.value, 1);
+        char name[] = "FERU-3";
+        char* argv[] = {name, nullptr};
+        bool started = false;
+        testing::internal::CaptureStderr();
+        const int status =
+            host::run("FERU-3", 1, argv, [&started](pc::Machine&) { started = true; });
+        const std::string errors = testing::internal::GetCapturedStderr();
+        unsetenv(c.variable);
+        EXPECT_EQ(status, 2) << c.variable;
+        EXPECT_EQ(errors, c.line);
+        EXPECT_FALSE(started);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "host/session.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "host/command_line.h"
+#include "tests/host/json_reader.h"
+
+namespace {
+
+host::SessionOptions headless() {
+    host::SessionOptions options;
+    options.programName = "test-program";
+    options.settings.video = host::VideoChoice::none;
+    return options;
+}
+
+struct Outcome {
+    int status = 0;
+    std::string errors;
+};
+
+Outcome runCapturingErrors(const host::SessionOptions& options, const host::Program& program) {
+    testing::internal::CaptureStderr();
+    const int status = host::runSession(options, program);
+    return Outcome{status, testing::internal::GetCapturedStderr()};
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory() {
+        std::string pattern = testing::TempDir() + "feru-session-XXXXXX";
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The program's own end decides the exit status; anything unforeseen is an internal error.
+TEST(RunThreads, ExitStatusPassesThrough) {
+    struct Case {
+        const char* name;
+        std::function<void(pc::Machine&)> program;
+        int status;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"returns", [](pc::Machine&) {}, 0, ""},
+        {"exits with 3", [](pc::Machine&) { throw pc::ProgramExit{3}; }, 3, ""},
+        {"exits with 255", [](pc::Machine&) { throw pc::ProgramExit{255}; }, 255, ""},
+        {"is switched off", [](pc::Machine&) { throw pc::PoweredOff{}; }, 0, ""},
+        {"fails", [](pc::Machine&) { throw std::runtime_error("tile table broken"); }, 70,
+         "test-program: internal error: tile table broken\n"},
+        {"throws a number", [](pc::Machine&) { throw 5; }, 70,
+         "test-program: internal error: an unknown exception\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = runCapturingErrors(headless(), c.program);
+        EXPECT_EQ(outcome.status, c.status) << c.name;
+        EXPECT_EQ(outcome.errors, c.errors) << c.name;
+    }
+}
+
+// The program has a thread of its own, and while it halts the timer's interrupts wake it.
+TEST(RunThreads, ProgramRunsOnItsOwnThreadAndSeesTimerTicks) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id programThread;
+    int ticks = 0;
+    const int status = host::runSession(headless(), [&](pc::Machine& machine) {
+        programThread = std::this_thread::get_id();
+        std::atomic<int> counted{0};
+        machine.interrupts().setVector(8, [&counted](pc::Registers&) { ++counted; });
+        while (counted < 2) machine.interrupts().halt();
+        {
+            // With interrupts off no handler is running, so none outlives the counter.
+            auto interruptsOff = machine.interrupts().disable();
+            machine.interrupts().setVector(8, {});
+        }
+        ticks = counted;
+        throw pc::ProgramExit{4};
+    });
+    EXPECT_EQ(status, 4);
+    EXPECT_NE(programThread, caller);
+    EXPECT_GE(ticks, 2);
+}
+
+void writeRow(pc::Machine& machine, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        machine.memory().write8(0xB800, static_cast<std::uint16_t>(2 * i),
+                                static_cast<std::uint8_t>(text[i]));
+    }
+}
+
+// The snapshot shows the screen as the end sequence began, with the status that followed.
+TEST(RunThreads, SnapshotIsTakenWhenTheEndSequenceBegins) {
+    const TemporaryDirectory directory;
+    host::SessionOptions options = headless();
+    options.settings.snapshotPrefix = (directory.path() / "shot").string();
+    const int status = host::runSession(options, [](pc::Machine& machine) {
+        writeRow(machine, "as the user saw it");
+        machine.markEndSequence();
+        writeRow(machine, "restored afterwards");
+        throw pc::ProgramExit{6};
+    });
+    EXPECT_EQ(status, 6);
+    const testjson::Value json = testjson::parse(readFile(directory.path() / "shot.json"));
+    EXPECT_EQ(json["text"]["cells"][0].string().substr(0, 18), "as the user saw it");
+    EXPECT_EQ(json["exitStatus"].number(), 6);
+    EXPECT_EQ(json["program"].string(), "test-program");
+    EXPECT_EQ(readFile(directory.path() / "shot.png").substr(1, 3), "PNG");
+}
+
+TEST(RunThreads, SnapshotIsTakenAtTheEndWithoutAnEndSequence) {
+    const TemporaryDirectory directory;
+    host::SessionOptions options = headless();
+    options.settings.snapshotPrefix = (directory.path() / "last").string();
+    options.settings.adapter = pc::findAdapterModel("mcga");
+    host::runSession(options, [](pc::Machine& machine) { writeRow(machine, "final words"); });
+    const testjson::Value json = testjson::parse(readFile(directory.path() / "last.json"));
+    EXPECT_EQ(json["text"]["cells"][0].string().substr(0, 11), "final words");
+    EXPECT_EQ(json["adapter"].string(), "mcga");
+    EXPECT_EQ(json["exitStatus"].number(), 0);
+}
+
+TEST(RunThreads, UnwritableSnapshotIsReportedAndKeepsTheStatus) {
+    const TemporaryDirectory directory;
+    host::SessionOptions options = headless();
+    const std::string prefix = (directory.path() / "missing" / "shot").string();
+    options.settings.snapshotPrefix = prefix;
+    const Outcome outcome =
+        runCapturingErrors(options, [](pc::Machine&) { throw pc::ProgramExit{9}; });
+    EXPECT_EQ(outcome.status, 9);
+    EXPECT_EQ(outcome.errors,
+              "test-program: cannot write " + prefix + ".png: No such file or directory\n");
+}
+
+TEST(CommandLine, TailIsTheArgumentsAfterOneBlank) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {{"FERU-3"}, ""},
+        {{"FERU-3", "30091.30S"}, " 30091.30S"},
+        {{"FERU-3", "a", "b c", ""}, " a b c "},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& argument : c.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        EXPECT_EQ(host::commandTail(static_cast<int>(argv.size()), argv.data()), c.tail);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "host/timer_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+namespace {
+
+using std::chrono::nanoseconds;
+
+// Each deadline is n × 65536 / 1193182 s rounded down to the nanosecond, however large n grows.
+TEST(TimeOfTick, IsExactForAnyTickNumber) {
+    struct Case {
+        std::uint64_t tick;
+        std::int64_t nanoseconds;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1, 54'925'401},
+        {18, 988'657'220},
+        {36, 1'977'314'441},
+        {596'590, 32'767'945'074'598},
+        {596'591, 32'768'000'000'000},
+        {1'193'182, 65'536'000'000'000},
+        {4'772'727, 262'143'945'074'598},
+        {8'589'934'592, 471'805'603'354'150'498},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::timeOfTick(c.tick), nanoseconds(c.nanoseconds)) << "tick " << c.tick;
+    }
+}
+
+// Counts the timer interrupts that reach vector 8.
+class TickCounter {
+  public:
+    explicit TickCounter(pc::Machine& machine) {
+        machine.interrupts().setVector(
+            8, [this](pc::Registers&) { count_.fetch_add(1, std::memory_order_relaxed); });
+    }
+    int count() const { return count_.load(std::memory_order_relaxed); }
+
+  private:
+    std::atomic<int> count_{0};
+};
+
+TEST(TimerThreads, RaisesTheTimerInterruptUntilStopped) {
+    pc::Machine machine;
+    TickCounter ticks(machine);
+    host::TimerThread timer(machine);
+    // Halting wakes on every delivered interrupt, so this waits without spinning.
+    while (ticks.count() < 3) machine.interrupts().halt();
+    timer.stop();
+    const int counted = ticks.count();
+    std::this_thread::sleep_for(3 * host::timeOfTick(1));
+    EXPECT_EQ(ticks.count(), counted);
+}
+
+// An interrupt held off while the program has interrupts disabled arrives once they are
+// enabled again, and only once: the ticks that fell due meanwhile are lost.
+TEST(TimerThreads, TicksHeldOffByDisabledInterruptsArriveOnce) {
+    pc::Machine machine;
+    TickCounter ticks(machine);
+    host::TimerThread timer(machine);
+    {
+        auto interruptsOff = machine.interrupts().disable();
+        std::this_thread::sleep_for(5 * host::timeOfTick(1));
+        EXPECT_EQ(ticks.count(), 0);
+    }
+    while (ticks.count() < 1) machine.interrupts().halt();
+    timer.stop();
+    EXPECT_LE(ticks.count(), 3);
+}
+
+}  // namespace
