@@ -62,10 +62,23 @@ constexpr Rgb toRgb(DacColour colour) {
 // Whether blinking characters (and the cursor) are in their shown half of the blink cycle.
 enum class BlinkPhase { shown, hidden };
 
+// The two colours of a text cell with this attribute byte: foreground bits 0-3, background
+// bits 4-6, and bit 7 either the background's intensity or, when the attribute controller's
+// Mode Control says so, blinking (the character shows only its background in the hidden
+// phase). Each 4-bit colour goes through the attribute palette and then the DAC.
+struct CellColours {
+    Rgb foreground;
+    Rgb background;
+};
+CellColours cellColours(const Vga& vga, std::uint8_t attribute, BlinkPhase phase);
+
 // Text modes as a picture of 8 × 16 dots a cell, width × height RGB pixels: each glyph from the
 // 8 × 16 font (16 bytes a character, bit 7 the leftmost dot), its colours through the attribute
 // controller's palette and the DAC, bit 7 of the attribute blinking when the attribute
-// controller says so.
+// controller says so. In the shown phase the hardware cursor (CRTC 0Ah-0Fh) covers its scan
+// lines, scaled from the character height to the cell's 16, in the cell's foreground colour.
+// The scan functions raise std::invalid_argument for a geometry of another kind and
+// std::length_error for an output (or font) too small for it.
 void renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geometry,
                 std::span<const std::uint8_t> font8x16, BlinkPhase phase, std::span<Rgb> pixels);
 
