@@ -15,6 +15,7 @@ constexpr std::uint16_t segment = 0x0040;
 constexpr std::uint16_t equipment = 0x10;           // word: equipment list, bits 4-5 initial video
 constexpr std::uint16_t keyboardFlags = 0x17;       // byte: shift, ctrl, alt, lock states
 constexpr std::uint16_t keyboardFlags2 = 0x18;      // byte: keys held down
+constexpr std::uint16_t altKeypadEntry = 0x19;      // byte: code typed so far with Alt and keypad
 constexpr std::uint16_t keyboardHead = 0x1A;        // word: offset of the next key to take
 constexpr std::uint16_t keyboardTail = 0x1C;        // word: offset of the next free slot
 constexpr std::uint16_t keyboardBuffer = 0x1E;      // 16 words: the type-ahead buffer

@@ -29,6 +29,13 @@ void Interrupts::halt() {
     haltWake_.wait(lock, [&] { return deliveredCount_ != seen || poweredOff(); });
 }
 
+void Interrupts::enableAndHalt(std::unique_lock<std::recursive_mutex>& interruptsOff) {
+    std::unique_lock lock(haltLock_);
+    const std::uint64_t seen = deliveredCount_;
+    interruptsOff.unlock();
+    haltWake_.wait(lock, [&] { return deliveredCount_ != seen || poweredOff(); });
+}
+
 void Interrupts::powerOff() {
     {
         std::lock_guard lock(haltLock_);

@@ -20,7 +20,7 @@ using InterruptHandler = std::function<void(Registers&)>;
 // run one at a time, and never while the program has interrupts disabled, exactly as the
 // processor would have it.
 class Interrupts {
-public:
+  public:
     // The routine a vector holds now; empty means the machine's own (BIOS or DOS) service.
     InterruptHandler vector(std::uint8_t number) const;
     // Installs a routine; an empty one gives the vector back to the machine's own service.
@@ -38,10 +38,16 @@ public:
     void delivered();
     // HLT: waits until the next hardware interrupt has been delivered, or the power goes off.
     void halt();
+    // STI; HLT with interrupts disabled through the given lock: the processor holds off an
+    // interrupt for one instruction after STI, so one that arrives between the two still
+    // wakes the HLT. A service that waits for what an interrupt brings checks with
+    // interrupts disabled and then calls this, and no wake-up is lost in between. The lock
+    // is released on return; take it again to look.
+    void enableAndHalt(std::unique_lock<std::recursive_mutex>& interruptsOff);
     void powerOff();
     bool poweredOff() const { return poweredOff_.load(std::memory_order_acquire); }
 
-private:
+  private:
     mutable std::mutex vectorsLock_;
     std::array<InterruptHandler, 256> vectors_{};
     std::array<std::atomic<bool>, 256> hooked_{};
