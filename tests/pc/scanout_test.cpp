@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -444,6 +447,55 @@ TEST_F(Scanout, ScanFunctionsRefuseAWrongGeometryOrTooLittleRoom) {
     const pc::ScanoutGeometry graphics = pc::scanoutGeometry(machine.vga());
     std::vector<std::uint8_t> small(320 * 200 - 1);
     EXPECT_THROW(pc::scanIndexed(machine.vga(), graphics, small), std::length_error);
+}
+
+}  // namespace
+
+namespace {
+
+// The display refresh scans while the program draws, loads the DAC and reprograms the mode:
+// the picture may tear, but no access races (ThreadSanitizer runs this suite).
+TEST(ScanoutThreads, RefreshReadsWhileTheProgramWrites) {
+    const auto machine = std::make_unique<pc::Machine>();
+    load(machine->vga(), mode13h);
+    std::atomic<bool> drawing{true};
+    std::thread program([&] {
+        for (int frame = 0; frame < 20; ++frame) {
+            load(machine->vga(), frame % 2 ? mode03h : mode13h);
+            for (std::uint16_t offset = 0; offset < 4000; ++offset) {
+                machine->memory().write8(0xA000, offset, static_cast<std::uint8_t>(frame));
+                machine->memory().write8(0xB800, offset, static_cast<std::uint8_t>(frame));
+            }
+            machine->outb(0x3C8, static_cast<std::uint8_t>(frame));
+            for (int level = 0; level < 3; ++level) machine->outb(0x3C9, 0x2A);
+            machine->inb(0x3DA);
+            machine->outb(0x3C0, 0x10);
+            machine->outb(0x3C0, frame % 2 ? 0x0C : 0x41);
+        }
+        drawing.store(false);
+    });
+    const std::vector<std::uint8_t> font = testFont();
+    std::vector<std::uint8_t> indexes;
+    std::vector<pc::TextCell> cells;
+    std::vector<pc::Rgb> picture;
+    int scans = 0;
+    while (drawing.load() || scans == 0) {
+        const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine->vga());
+        const auto pixels = static_cast<std::size_t>(geometry.width) * geometry.height;
+        if (geometry.kind == pc::ScanoutKind::graphics256) {
+            indexes.resize(pixels);
+            pc::scanIndexed(machine->vga(), geometry, indexes);
+        } else if (geometry.kind == pc::ScanoutKind::text) {
+            cells.resize(static_cast<std::size_t>(geometry.columns) * geometry.rows);
+            pc::scanTextCells(machine->memory(), geometry, cells);
+            picture.resize(pixels);
+            pc::renderText(machine->vga(), machine->memory(), geometry, font, pc::BlinkPhase::shown,
+                           picture);
+        }
+        ++scans;
+    }
+    program.join();
+    EXPECT_GT(scans, 0);
 }
 
 }  // namespace
