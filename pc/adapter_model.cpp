@@ -7,22 +7,32 @@ namespace pc {
 namespace {
 
 using enum EgaInformation;
+constexpr auto answers = FunctionalityInformation::answers;
+constexpr auto noTable = FunctionalityInformation::none;
+constexpr auto unused = StatusBit7::unused;
 
-// name, display combination, EGA information, 1Bh, monochrome display, CRTC port, status bit 7
+// The data-area bytes: 0087h holds 60h for 256 KB of memory (and bit 1 for a monochrome
+// monitor); 0088h the switch setting 9 (enhanced colour display) or 0Bh (monochrome); 0089h
+// bit 0 VGA active, bit 2 monochrome display, bit 4 400-line text modes.
+// clang-format off
 constexpr std::array<AdapterModel, 8> models{{
-    {"vga", 0x08, colour, true, false, 0x3D4, StatusBit7::unused},
-    {"vga-mono", 0x07, monochrome, true, true, 0x3B4, StatusBit7::unused},
-    {"mcga", 0x0C, none, true, false, 0x3D4, StatusBit7::unused},
-    {"ega", 0x04, colour, false, false, 0x3D4, StatusBit7::unused},
-    {"ega-old", std::nullopt, colour, false, false, 0x3D4, StatusBit7::unused},
-    {"cga", std::nullopt, none, false, false, 0x3D4, StatusBit7::unused},
-    {"hercules", std::nullopt, none, false, false, 0x3B4, StatusBit7::followsVerticalSync},
-    {"mda", std::nullopt, none, false, false, 0x3B4, StatusBit7::stuck},
+    // name        1Ah    12h/10h     1Bh      CRTC   status bit 7                  0087h 0088h 0089h memory
+    {"vga",       0x08,        colour,     answers, 0x3D4, unused,                        0x60, 0x09, 0x11, 3},
+    {"vga-mono",  0x07,        monochrome, answers, 0x3B4, unused,                        0x62, 0x0B, 0x15, 3},
+    {"mcga",      0x0C,        none,       answers, 0x3D4, unused,                        0x00, 0x00, 0x00, 0},
+    {"ega",       0x04,        colour,     noTable, 0x3D4, unused,                        0x60, 0x09, 0x00, 3},
+    {"ega-old",   std::nullopt, colour,    noTable, 0x3D4, unused,                        0x60, 0x09, 0x00, 3},
+    {"cga",       std::nullopt, none,      noTable, 0x3D4, unused,                        0x00, 0x00, 0x00, 0},
+    {"hercules",  std::nullopt, none,      noTable, 0x3B4, StatusBit7::followsVerticalSync, 0x00, 0x00, 0x00, 0},
+    {"mda",       std::nullopt, none,      noTable, 0x3B4, StatusBit7::stuck,             0x00, 0x00, 0x00, 0},
 }};
+// clang-format on
 
 }  // namespace
 
-std::span<const AdapterModel> adapterModels() { return models; }
+std::span<const AdapterModel> adapterModels() {
+    return models;
+}
 
 const AdapterModel* findAdapterModel(std::string_view name) {
     for (const AdapterModel& model : models) {
@@ -31,6 +41,8 @@ const AdapterModel* findAdapterModel(std::string_view name) {
     return nullptr;
 }
 
-const AdapterModel& defaultAdapterModel() { return models[0]; }
+const AdapterModel& defaultAdapterModel() {
+    return models[0];
+}
 
 }  // namespace pc
