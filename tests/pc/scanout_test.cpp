@@ -104,6 +104,26 @@ TEST_F(Scanout, Mode13hIs320By200WithPixelAtByte320YPlusX) {
     }
 }
 
+// The machine starts in the 80 × 25 text mode, and the video BIOS's mode 13h set programs the
+// registers that give the 320 × 200 scanout.
+TEST_F(Scanout, BiosModeSetsGiveTheirScanouts) {
+    const pc::ScanoutGeometry text = pc::scanoutGeometry(machine.vga());
+    EXPECT_EQ(text.kind, pc::ScanoutKind::text);
+    EXPECT_EQ(text.columns, 80);
+    EXPECT_EQ(text.rows, 25);
+    EXPECT_EQ(text.textBase, 0xB8000u);
+
+    pc::Registers registers;
+    registers.ax = 0x0013;
+    machine.interrupt(0x10, registers);
+    const pc::ScanoutGeometry graphics = pc::scanoutGeometry(machine.vga());
+    ASSERT_EQ(graphics.kind, pc::ScanoutKind::graphics256);
+    EXPECT_EQ(graphics.width, 320);
+    EXPECT_EQ(graphics.height, 200);
+    machine.memory().write8(0xA000, 320 * 199 + 318, 0x99);
+    EXPECT_EQ(scan(graphics)[320 * 199 + 318], 0x99);
+}
+
 // Width, height and row length follow the registers, whatever mode number set them.
 TEST_F(Scanout, Graphics256GeometryFollowsTheRegisters) {
     struct Case {
