@@ -134,13 +134,57 @@ std::vector<Glyph16> pcCharacterSet(const std::vector<ConsoleFont>& fonts) {
     return glyphs;
 }
 
-// Our 8×8 drawing of a glyph: each row of the small glyph is the OR of two rows of the tall
-// one, so that no stroke is lost and lines that reach the cell's edges (box drawing, blocks)
-// still reach them.
-Glyph8 reduce(const Glyph16& tall) {
+// Our 8×8 drawing of a glyph: each row of the small glyph is the OR of a group of rows of
+// the tall one, so that no stroke is lost and lines that reach the cell's edges still reach
+// them. The groups differ by kind of character.
+struct RowGroup {
+    std::size_t first = 0;
+    std::size_t end = 0;  // one past the last row
+};
+using Reduction = std::array<RowGroup, shortRows>;
+
+// Letters, digits and signs: of all the ways to cut the 16 rows into 8 groups, the one that
+// merges the fewest differing dots of these characters. Capitals keep rows 0-6 and the
+// descenders row 7; the x-height gets five rows, so that 'a', 'e' and 's' stay open.
+constexpr Reduction characterRows{{
+    {0, 3},
+    {3, 5},
+    {5, 6},
+    {6, 7},
+    {7, 9},
+    {9, 11},
+    {11, 12},
+    {12, 16},
+}};
+// Box drawing and blocks (B3h-DFh): the single line (row 7) lands on row 3, the double lines
+// (rows 6 and 8) on rows 2 and 4, and the half blocks split between rows 3 and 4.
+constexpr Reduction boxRows{{
+    {0, 3},
+    {3, 6},
+    {6, 7},
+    {7, 8},
+    {8, 9},
+    {9, 11},
+    {11, 13},
+    {13, 16},
+}};
+constexpr std::size_t firstShade = 0xB0;
+constexpr std::size_t lastShade = 0xB2;
+constexpr std::size_t lastBox = 0xDF;
+
+Glyph8 reduce(std::size_t code, const Glyph16& tall) {
     Glyph8 small{};
+    // The shades are dot patterns that repeat every two rows: every other row, alternately
+    // even and odd, keeps the pattern where an OR would fill it in.
+    if (code >= firstShade && code <= lastShade) {
+        for (std::size_t row = 0; row < shortRows; ++row) small[row] = tall[2 * row + row % 2];
+        return small;
+    }
+    const Reduction& groups = code <= lastBox && code > lastShade ? boxRows : characterRows;
     for (std::size_t row = 0; row < shortRows; ++row) {
-        small[row] = static_cast<std::uint8_t>(tall[2 * row] | tall[2 * row + 1]);
+        for (std::size_t from = groups[row].first; from < groups[row].end; ++from) {
+            small[row] = static_cast<std::uint8_t>(small[row] | tall[from]);
+        }
     }
     return small;
 }
@@ -197,7 +241,8 @@ int main(int argc, char** argv) {
         current = argv[1];
         const std::vector<Glyph16> tall = pcCharacterSet(fonts);
         std::vector<Glyph8> small;
-        for (const Glyph16& glyph : tall) small.push_back(reduce(glyph));
+        for (std::size_t code = 0; code < tall.size(); ++code)
+            small.push_back(reduce(code, tall[code]));
         writeSource(current, tall, small);
     } catch (const std::exception& error) {
         std::cerr << "fontgen: " << current << ": " << error.what() << '\n';
