@@ -1,5 +1,7 @@
 #include "host/timer_thread.h"
 
+#include "pc/timer.h"
+
 namespace host {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 constexpr std::uint64_t periodSecondsNumerator = 32768;
 constexpr std::uint64_t periodSecondsDenominator = 596591;
 static_assert(periodSecondsNumerator * timerInputHz == periodSecondsDenominator * timerDivisor);
+static_assert(pc::tickHz == static_cast<double>(timerInputHz) / static_cast<double>(timerDivisor));
 
 constexpr std::uint64_t nanosecondsPerSecond = 1'000'000'000;
 constexpr std::uint8_t timerInterrupt = 8;
