@@ -4,9 +4,9 @@
 // cycles the palette through the video BIOS, and returns to DOS.
 //
 // Usage: feru-demo [text | standard | tall] [exit code 0-255]
-// Without a first argument it runs the whole show. Any key ends the stage showing; when standard
-// input is not the console, each key poll reads one byte of it instead, and its end ends the
-// program normally.
+// Without a first argument it runs the whole show. Any key ends the stage showing, Esc the show;
+// when standard input is not the console, each key poll reads one byte of it instead, and its
+// end ends the show.
 
 #include <algorithm>
 #include <charconv>
@@ -45,9 +45,10 @@ pc::Registers call(pc::Machine& machine, std::uint8_t number, pc::Registers regi
     return registers;
 }
 
-// The user asked to go on: a key, or a byte of redirected input. Redirected input that has run
-// out ends the program.
-struct InputExhausted {};
+constexpr std::uint8_t escapeKey = 27;
+
+// The show ends before its last stage: Esc, or redirected input that has run out.
+struct ShowEnded {};
 
 class Demo {
   public:
@@ -59,8 +60,8 @@ class Demo {
             if (show == Show::whole || show == Show::text) runStage(Stage::text);
             if (show == Show::whole || show == Show::standard) runStage(Stage::standard);
             if (show == Show::whole || show == Show::tall) runStage(Stage::tall);
-        } catch (const InputExhausted&) {
-            // The end of redirected input is a normal end.
+        } catch (const ShowEnded&) {
+            // A normal end, as after the last stage.
         }
         end();
     }
@@ -248,18 +249,24 @@ class Demo {
         }
     }
 
+    // Whether the user asked to go on to the next stage. Esc ends the show.
     bool keyArrived() {
-        if (!inputIsConsole_) return readInputByte();
+        const std::optional<std::uint8_t> key = inputIsConsole_ ? keyboardKey() : inputByte();
+        if (key == escapeKey) throw ShowEnded{};
+        return key.has_value();
+    }
+
+    // The BIOS keyboard: whether a key waits (ZF clear), then the key, its character in AL.
+    std::optional<std::uint8_t> keyboardKey() {
         pc::Registers status;
         status.ax = 0x0100;
-        if (call(machine_, keyboardInterrupt, status).zero) return false;
+        if (call(machine_, keyboardInterrupt, status).zero) return std::nullopt;
         pc::Registers take;
-        call(machine_, keyboardInterrupt, take);
-        return true;
+        return call(machine_, keyboardInterrupt, take).al();
     }
 
     // DOS read from handle 0, one byte: each poll takes one byte of the redirected input.
-    bool readInputByte() {
+    std::uint8_t inputByte() {
         pc::Registers read;
         read.ax = 0x3F00;
         read.bx = 0;
@@ -267,8 +274,8 @@ class Demo {
         read.ds = dataSegment;
         read.dx = 0;
         const pc::Registers answer = call(machine_, dosInterrupt, read);
-        if (answer.carry || answer.ax == 0) throw InputExhausted{};
-        return true;
+        if (answer.carry || answer.ax == 0) throw ShowEnded{};
+        return machine_.memory().read8(dataSegment, 0);
     }
 
     // The snapshot shows the last picture; then the text mode comes back and DOS takes over.

@@ -3,6 +3,6 @@
 set -eu
 build=${1:-build}
 echo "make run: the viewer is not built yet; this is a demonstration of the emulated PC."
-echo "It shows a colour text screen, then a 320x200 palette cycle and a 360x480 picture;"
-echo "any key goes on to the next stage."
+echo "It shows a colour text screen, then a 320x200 palette cycle and a 360x480 picture."
+echo "Any key goes on to the next stage; Esc ends the show."
 exec "$build/programs/feru-demo"

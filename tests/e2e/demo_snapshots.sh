@@ -18,5 +18,9 @@ python3 "$lib/check_demo.py" standard "$work/one" || fail "one byte: not the 320
 printf 'xy' | FERU_SNAPSHOT="$work/two" "$demo" >/dev/null 2>&1
 expect_status "whole show, two bytes" 0 $?
 python3 "$lib/check_demo.py" tall "$work/two" || fail "two bytes: not the 360x480 stage"
+# Esc ends the whole show in the stage it reaches.
+printf '\033x' | FERU_SNAPSHOT="$work/escape" "$demo" >/dev/null 2>&1
+expect_status "whole show, Esc" 0 $?
+python3 "$lib/check_demo.py" text "$work/escape" || fail "Esc: not ended in the text stage"
 
 finish

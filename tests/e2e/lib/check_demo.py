@@ -22,6 +22,9 @@ def check_text(png, record):
     expect(record["mode"] == 3 and not record["graphics"], "mode 03h, text")
     expect((record["width"], record["height"]) == (80, 25), "80 x 25 cells")
     text = record["text"]
+    if text is None:
+        failures.append("no text record")
+        return
     expect((text["columns"], text["rows"]) == (80, 25), "text geometry")
     cells = [cell_bytes(row) for row in text["cells"]]
     attributes = text["attributes"]
@@ -35,7 +38,9 @@ def check_text(png, record):
             got = attributes[row][2 * column : 2 * column + 6]
             expect(got == expected, f"attributes at {row},{column}: {got}")
     expect(record["cursor"] == {"row": 24, "column": 19}, f"cursor {record['cursor']}")
-    expect((png.width, png.height, png.colour_type) == (640, 400, COLOUR_TYPE_RGB), "RGB 640 x 400")
+    if (png.width, png.height, png.colour_type) != (640, 400, COLOUR_TYPE_RGB):
+        failures.append(f"PNG of {png.width} x {png.height}, expected RGB 640 x 400")
+        return
     # A full block in yellow on blue (row 7, column 66) and a blank of the title bar.
     block = {png.rgb(66 * 8 + x, 7 * 16 + y) for x in range(8) for y in range(16)}
     expect(block == {(255, 255, 85)}, f"full block colours {block}")
@@ -55,7 +60,9 @@ def check_graphics(png, record, width, height, pattern):
     expect(record["mode"] == 0x13 and record["graphics"], "mode 13h, graphics")
     expect(record["text"] is None, "no text in a graphics mode")
     expect((record["width"], record["height"]) == (width, height), f"{width} x {height} in JSON")
-    expect((png.width, png.height) == (width, height), f"{width} x {height} PNG")
+    if (png.width, png.height) != (width, height):
+        failures.append(f"PNG of {png.width} x {png.height}, expected {width} x {height}")
+        return
     expect(png.colour_type == COLOUR_TYPE_PALETTE and png.bit_depth == 8, "8-bit indexed PNG")
     wrong = [(x, y) for y in range(height) for x in range(width) if png.index(x, y) != pattern(x, y)]
     expect(not wrong, f"{len(wrong)} pixels off the pattern, first {wrong[:3]}")
