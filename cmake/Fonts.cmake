@@ -1,8 +1,9 @@
 # The glyph tables of the PC character set, made at build time from Linux console fonts by
 # tools/fontgen. The result is a source file of feru_pc, named by FERU_FONT_SOURCE.
 #
-# Both fonts come from the same drawing, u_vga16.bdf; each character is taken from the first
-# font that has it. FullGreek-VGA16 has the symbols of codes 01h-1Fh, the half blocks and true
+# Both fonts come from the same drawing, u_vga16.bdf by Dmitry Bolkhovityanov (MIT-style
+# licence, quoted in tools/fontgen/README.md); each character is taken from the first font
+# that has it. FullGreek-VGA16 has the symbols of codes 01h-1Fh, the half blocks and true
 # double-line box drawing; Uni2-VGA16 adds the accented letters and Greek signs it lacks.
 set(FERU_CONSOLE_FONTS
     /usr/share/consolefonts/FullGreek-VGA16.psf.gz

@@ -9,6 +9,9 @@ using enum DacSet;
 
 // The standard VGA register values of the four modes, with 400-line timing for the text
 // modes (9 × 16 character cells) and the double-scanned 320 × 200 of mode 13h.
+// Each entry: mode, kind, columns, rows, character height, page bytes, pages, segment, cursor
+// shape, colours, CGA mode select, DAC; then Miscellaneous Output, Sequencer 01h-04h, CRT
+// controller 00h-18h, Graphics Controller 00h-08h, Attribute Controller 00h-14h.
 // clang-format off
 constexpr std::array<VideoMode, 4> modes{{
     {0x01, text, 40, 25, 16, 0x0800, 8, 0xB800, 0x0607, 16, 0x28, colourText,
