@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::uint16_t keyboardDataPort = 0x60;
 constexpr std::uint16_t keyboardStatusPort = 0x64;
-constexpr std::uint16_t vgaFirstPort = 0x3B0;
-constexpr std::uint16_t vgaLastPort = 0x3DF;
-
-bool isVgaPort(std::uint16_t port) { return port >= vgaFirstPort && port <= vgaLastPort; }
 
 }  // namespace
 
@@ -29,13 +25,8 @@ Machine::Machine(MachineOptions options)
     dos_.powerOn();
 }
 
-void Machine::outb(std::uint16_t port, std::uint8_t value) {
-    if (isVgaPort(port)) vga_.portWrite(port, value);
-    // The interrupt controller's end-of-interrupt and the other system ports need no answer.
-}
-
 std::uint8_t Machine::inb(std::uint16_t port) {
-    if (isVgaPort(port)) return vga_.portRead(port);
+    if (port >= vgaFirstPort && port <= vgaLastPort) return vga_.portRead(port);
     if (port == keyboardDataPort || port == keyboardStatusPort) {
         return keyboard_.readPort(port);
     }

@@ -50,7 +50,11 @@ public:
 
     // IN and OUT. A word output writes the low byte at the port and the high byte at the next
     // one, which is how the index/data register pairs take an index and a value together.
-    void outb(std::uint16_t port, std::uint8_t value);
+    void outb(std::uint16_t port, std::uint8_t value) {
+        // The VGA answers 3B0h-3DFh; the interrupt controller's end-of-interrupt and the other
+        // system ports need no answer.
+        if (port >= vgaFirstPort && port <= vgaLastPort) vga_.portWrite(port, value);
+    }
     void outw(std::uint16_t port, std::uint16_t value) {
         outb(port, static_cast<std::uint8_t>(value));
         outb(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
@@ -78,6 +82,9 @@ public:
     void setEndSequenceListener(std::function<void()> listener);
 
 private:
+    static constexpr std::uint16_t vgaFirstPort = 0x3B0;
+    static constexpr std::uint16_t vgaLastPort = 0x3DF;
+
     const AdapterModel& adapter_;
     Vga vga_;
     Memory memory_;

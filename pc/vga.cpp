@@ -18,7 +18,7 @@ constexpr std::chrono::nanoseconds visiblePartOfLine{25422};
 Vga::Vga(StatusBit7 statusBit7)
     : statusBit7_(statusBit7), poweredOn_(std::chrono::steady_clock::now()) {}
 
-void Vga::portWrite(std::uint16_t port, std::uint8_t value) {
+void Vga::portWriteOther(std::uint16_t port, std::uint8_t value) {
     const std::uint16_t crtcIndex = crtcIndexPort();
     if (port == crtcIndex) {
         crtc_.writeIndex(value);
@@ -35,23 +35,11 @@ void Vga::portWrite(std::uint16_t port, std::uint8_t value) {
         case miscOutputWritePort:
             setMiscOutput(value);
             break;
-        case Sequencer::indexPort:
-            sequencer_.writeIndex(value);
-            break;
-        case Sequencer::dataPort:
-            sequencer_.writeData(value);
-            break;
         case Dac::pixelMaskPort:
             dac_.setPixelMask(value);
             break;
         case Dac::readIndexPort:
             dac_.setReadIndex(value);
-            break;
-        case Dac::writeIndexPort:
-            dac_.setWriteIndex(value);
-            break;
-        case Dac::dataPort:
-            dac_.writeData(value);
             break;
         case GraphicsController::indexPort:
             graphics_.writeIndex(value);

@@ -36,7 +36,26 @@ class Vga {
     Vga(const Vga&) = delete;
     Vga& operator=(const Vga&) = delete;
 
-    void portWrite(std::uint16_t port, std::uint8_t value);
+    // The DAC and the Sequencer are the ports that a running picture uses most (a palette
+    // load, the Map Mask before every unchained pixel), so they are decided here, inline.
+    void portWrite(std::uint16_t port, std::uint8_t value) {
+        switch (port) {
+            case Dac::dataPort:
+                dac_.writeData(value);
+                return;
+            case Dac::writeIndexPort:
+                dac_.setWriteIndex(value);
+                return;
+            case Sequencer::indexPort:
+                sequencer_.writeIndex(value);
+                return;
+            case Sequencer::dataPort:
+                sequencer_.writeData(value);
+                return;
+            default:
+                portWriteOther(port, value);
+        }
+    }
     std::uint8_t portRead(std::uint16_t port);
 
     // A CPU write into the 64 KB window at A000h: chain-4 picks the plane from the low address
@@ -94,6 +113,7 @@ class Vga {
     }
 
   private:
+    void portWriteOther(std::uint16_t port, std::uint8_t value);
     std::uint8_t inputStatus();
 
     Sequencer sequencer_;
