@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -218,8 +218,9 @@ TEST(PackedPalette, LevelsPackAndWrapAsSixteenBitProducts) {
     // Green 255 is -256 in 16 bits, which borrows red's 255 into all bits set.
     EXPECT_EQ(display::packPaletteLevels(255, 255, 0), -1);
     EXPECT_EQ(display::packPaletteLevels(0, 128, 0), -32768);
+    // The 32-bit sum wraps: 80000000h + 0 + FFFF8000h.
     EXPECT_EQ(display::packPaletteLevels(-32768, -32768, -32768),
-              static_cast<std::int32_t>(0x7FFF0000u));
+              static_cast<std::int32_t>(0x7FFF8000u));
     EXPECT_TRUE(display::fitsPaletteFields(display::packPaletteLevels(63, 63, 63)));
     EXPECT_FALSE(display::fitsPaletteFields(display::packPaletteLevels(64, 0, 0)));
 }
@@ -345,6 +346,10 @@ struct AdapterCase {
     const char* name;
     bool entersMode13h;
 };
+
+std::ostream& operator<<(std::ostream& out, const AdapterCase& adapter) {
+    return out << adapter.name;
+}
 
 class StandardDisplayAdapterTest : public StandardDisplayTest,
                                    public ::testing::WithParamInterface<AdapterCase> {
