@@ -11,7 +11,7 @@ using console::Where;
 // The graphics interface that the viewer draws through. Pixel (0, 0) is the top left, y grows
 // downward; a colour or palette index counts by its low 8 bits; levels are 6 bits (0…63).
 class Display {
-public:
+  public:
     virtual ~Display() = default;
 
     virtual void enterGraphics(const Where& where = Where::current()) = 0;
