@@ -21,6 +21,7 @@
 
 #include "host/run.h"
 #include "pc/bios_data_area.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 
@@ -31,8 +32,6 @@ constexpr std::uint8_t keyboardInterrupt = 0x16;
 constexpr std::uint8_t dosInterrupt = 0x21;
 constexpr std::uint16_t textSegment = 0xB800;
 constexpr std::uint16_t graphicsSegment = 0xA000;
-// Where the demo keeps the byte it reads from standard input: conventional memory.
-constexpr std::uint16_t dataSegment = 0x2000;
 constexpr int textColumns = 80;
 constexpr int stageTicks = 36;         // about 2 s
 constexpr int paletteCycleSteps = 90;  // one step a tick: about 5 s
@@ -271,11 +270,11 @@ class Demo {
         read.ax = 0x3F00;
         read.bx = 0;
         read.cx = 1;
-        read.ds = dataSegment;
+        read.ds = pc::dataSegment;  // the program's own memory
         read.dx = 0;
         const pc::Registers answer = call(machine_, dosInterrupt, read);
         if (answer.carry || answer.ax == 0) throw ShowEnded{};
-        return machine_.memory().read8(dataSegment, 0);
+        return machine_.memory().read8(pc::dataSegment, 0);
     }
 
     // The snapshot shows the last picture; then the text mode comes back and DOS takes over.
