@@ -7,6 +7,9 @@ namespace core {
 
 enum class AdapterCheck { none, requireVga };
 enum class AfterLeaveGraphics { end, clearTextThenEnd };
+// Whether a gradient may be loaded while the text screen shows. The 320×200 display refuses
+// palette loads there, so FERU-3 ignores S until its picture exists.
+enum class GradientOnTextScreen { ignored, loaded };
 
 // Everything that tells the two programs apart. One constant instance each.
 struct ViewerProfile {
@@ -22,6 +25,7 @@ struct ViewerProfile {
     AdapterCheck adapterCheck = AdapterCheck::none;
     std::int32_t pauseSeconds = 0;  // 0: no pause between the passes
     AfterLeaveGraphics afterLeaveGraphics = AfterLeaveGraphics::end;
+    GradientOnTextScreen gradientOnTextScreen = GradientOnTextScreen::loaded;
 };
 
 constexpr ViewerProfile feru3Profile{
@@ -36,6 +40,7 @@ constexpr ViewerProfile feru3Profile{
     .adapterCheck = AdapterCheck::none,
     .pauseSeconds = 2,
     .afterLeaveGraphics = AfterLeaveGraphics::clearTextThenEnd,
+    .gradientOnTextScreen = GradientOnTextScreen::ignored,
 };
 
 constexpr ViewerProfile feru2Profile{
@@ -50,6 +55,7 @@ constexpr ViewerProfile feru2Profile{
     .adapterCheck = AdapterCheck::requireVga,
     .pauseSeconds = 0,
     .afterLeaveGraphics = AfterLeaveGraphics::end,
+    .gradientOnTextScreen = GradientOnTextScreen::loaded,
 };
 
 }  // namespace core
