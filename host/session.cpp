@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -106,7 +107,10 @@ class ProgramThread {
 }  // namespace
 
 int runSession(const SessionOptions& options, const Program& program) {
-    pc::Machine machine(pc::MachineOptions{options.settings.adapter, options.dos});
+    // A megabyte of memory and the video planes: too much for a thread's stack.
+    const auto poweredOn =
+        std::make_unique<pc::Machine>(pc::MachineOptions{options.settings.adapter, options.dos});
+    pc::Machine& machine = *poweredOn;
     SnapshotRecorder snapshot(machine, options);
     std::unique_ptr<FrontEnd> frontEnd = openFrontEnd(options.settings.video, machine);
     int status = 0;
