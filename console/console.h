@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,7 @@ enum class EndKind { normal, fatal };
 // the pause, the clock, the random-number generator and the orderly end of the program. It
 // reaches the machine only through its interrupt services, ports, memory and data area.
 class Console {
-public:
+  public:
     // Takes over what the program needs at its start: the divide-error, overflow and
     // critical-error vectors, Ctrl-Break checking (off), and notes the video state, the cursor
     // and whether standard input and output are the console.
@@ -70,9 +71,14 @@ public:
     // One line on the standard error handle (DOS handle 2), for a refusal that shows nothing.
     void writeStandardError(std::string_view line);
 
-private:
+    // Writes through DOS direct console output (function 06h), a character at a time, to
+    // wherever the standard output goes: the screen at the BIOS cursor, or a file.
+    void writeDirect(std::string_view text);
+
+  private:
     struct State;
     pc::Machine& machine_;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace console

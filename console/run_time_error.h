@@ -46,7 +46,7 @@ struct CallSite {
 // found; an error found deep inside a service (a critical-error handler, say) is raised without
 // a place and given the place of the core's call at the service's boundary.
 class RunTimeError : public std::exception {
-public:
+  public:
     RunTimeError(ErrorNumber number, const Where& where)
         : number_(number), site_(CallSite::of(where)) {}
     explicit RunTimeError(ErrorNumber number) : number_(number) {}
@@ -58,7 +58,7 @@ public:
     }
     const char* what() const noexcept override { return "run-time error"; }
 
-private:
+  private:
     ErrorNumber number_;
     std::optional<CallSite> site_;
 };

@@ -1,0 +1,60 @@
+#include "console/adapter_family.h"
+
+#include <cstdint>
+
+#include "pc/bios_data_area.h"
+#include "pc/machine.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t videoInterrupt = 0x10;
+constexpr std::uint16_t readDisplayCombination = 0x1A00;
+constexpr std::uint8_t displayCombinationKnown = 0x1A;
+constexpr std::uint8_t egaInformationFunction = 0x12;
+constexpr std::uint8_t egaInformationRequest = 0x10;
+constexpr std::uint16_t colourCrtcPort = 0x3D4;
+
+// Display combination codes: 04h/05h an EGA with a colour or monochrome display, 07h/08h a
+// VGA; 01h an MDA, 02h a CGA, 0Ah-0Ch an MCGA.
+constexpr std::uint8_t egaColourCode = 0x04;
+constexpr std::uint8_t egaMonoCode = 0x05;
+constexpr std::uint8_t vgaMonoCode = 0x07;
+constexpr std::uint8_t vgaColourCode = 0x08;
+constexpr std::uint8_t cgaCode = 0x02;
+
+AdapterFamily fromDisplayCombination(std::uint8_t code) {
+    switch (code) {
+        case egaColourCode:
+        case egaMonoCode:
+        case vgaMonoCode:
+        case vgaColourCode:
+            return AdapterFamily::egaOrVga;
+        case cgaCode:
+            return AdapterFamily::cga;
+        default:
+            return AdapterFamily::other;
+    }
+}
+
+}  // namespace
+
+AdapterFamily identifyAdapter(pc::Machine& machine) {
+    pc::Registers combination;
+    combination.ax = readDisplayCombination;
+    machine.interrupt(videoInterrupt, combination);
+    if (combination.al() == displayCombinationKnown) {
+        return fromDisplayCombination(combination.bl());
+    }
+    // A BIOS without the EGA function leaves BL as it was given.
+    pc::Registers ega;
+    ega.setAh(egaInformationFunction);
+    ega.setBl(egaInformationRequest);
+    machine.interrupt(videoInterrupt, ega);
+    if (ega.bl() != egaInformationRequest) return AdapterFamily::egaOrVga;
+    const std::uint16_t crtc = pc::BiosDataArea(machine.memory()).word(pc::bda::crtcBase);
+    return crtc == colourCrtcPort ? AdapterFamily::cga : AdapterFamily::other;
+}
+
+}  // namespace console

@@ -1,0 +1,48 @@
+// The clock from DOS's time of day and the random-number generator that the gradients start
+// from.
+
+#include <bit>
+
+#include "console/console.h"
+#include "console/console_state.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint32_t seedMask = 0xFFFFFF;  // 24 bits
+constexpr std::uint64_t multiplier = 0xFD43FD;
+constexpr std::uint64_t increment = 0xC39EC3;
+constexpr float seedRange = 16777216.0f;  // 2^24
+constexpr std::uint32_t lowSeedByte = 0xFF;
+constexpr int hundredthsPerSecond = 100;
+
+}  // namespace
+
+float Console::clockSeconds() const {
+    state_->firstUse();
+    pc::Registers query;
+    query.setAh(0x2C);
+    const pc::Registers time = state_->dos(query);
+    const std::int32_t hundredths =
+        ((time.ch() * 60 + time.cl()) * 60 + time.dh()) * hundredthsPerSecond + time.dl();
+    return static_cast<float>(static_cast<double>(hundredths) / hundredthsPerSecond);
+}
+
+// The high words of the double (bytes 4-5 and 6-7, little-endian) mixed into seed bits 8-23.
+void Console::seedRandom(double value) {
+    state_->firstUse();
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto word4 = static_cast<std::uint16_t>(bits >> 32);
+    const auto word6 = static_cast<std::uint16_t>(bits >> 48);
+    const std::uint32_t mixed = static_cast<std::uint32_t>(word4 ^ word6) << 8;
+    state_->seed = (state_->seed & lowSeedByte) | mixed;
+}
+
+float Console::nextRandom() {
+    state_->firstUse();
+    state_->seed = static_cast<std::uint32_t>((state_->seed * multiplier + increment) & seedMask);
+    return static_cast<float>(state_->seed) / seedRange;
+}
+
+}  // namespace console

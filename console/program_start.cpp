@@ -1,0 +1,216 @@
+// The console's start of the run: what it takes over, what it notes of the video state and the
+// standard handles, and the duties of its first use.
+
+#include "console/console.h"
+#include "console/console_state.h"
+#include "console/critical_error.h"
+#include "pc/bios_data_area.h"
+#include "pc/machine.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint16_t monoTextSegment = 0xB000;
+constexpr std::uint16_t colourTextSegment = 0xB800;
+constexpr std::uint8_t monoTextMode = 0x07;
+constexpr std::uint8_t lastColourTextMode = 0x03;
+constexpr int defaultRows = 25;
+// The CRT controller's status port lies 6 above its index port (3DAh, 3BAh).
+constexpr std::uint16_t statusPortDistance = 6;
+
+// Function 44h/00h's device information: bit 7 a device, not a file; bit 0 the console's
+// input, bit 1 its output.
+constexpr std::uint16_t isDevice = 0x80;
+constexpr std::uint16_t consoleInput = 0x01;
+constexpr std::uint16_t consoleOutput = 0x02;
+
+// Int 10h function 01h: bit 5 of the start line hides the cursor.
+constexpr std::uint16_t hiddenCursorShape = 0x2000;
+// Int 16h functions 10h-12h exist when the data area says an enhanced keyboard is there.
+constexpr std::uint8_t enhancedKeyboardBit = 0x10;
+
+bool isTextMode(std::uint8_t mode) {
+    return mode <= lastColourTextMode || mode == monoTextMode;
+}
+
+}  // namespace
+
+Console::State::State(pc::Machine& machine) : machine(machine) {}
+
+pc::Registers Console::State::video(pc::Registers registers) {
+    machine.interrupt(vectors::video, registers);
+    return registers;
+}
+
+pc::Registers Console::State::keyboard(pc::Registers registers) {
+    machine.interrupt(vectors::keyboard, registers);
+    return registers;
+}
+
+pc::Registers Console::State::dos(pc::Registers registers) {
+    machine.interrupt(vectors::dos, registers);
+    return registers;
+}
+
+// The divide-error and overflow interrupts become run-time errors, and DOS's critical errors
+// never ask the user to abort, retry or ignore. Ctrl-Break checking goes off so that DOS does
+// not end the program from inside a call.
+void Console::State::takeOver() {
+    pc::Interrupts& interrupts = machine.interrupts();
+    for (std::size_t i = 0; i < takenOverVectors.size(); ++i) {
+        previousVectors[i] = interrupts.vector(takenOverVectors[i]);
+    }
+    interrupts.setVector(vectors::divideError,
+                         [](pc::Registers&) { throw RunTimeError(ErrorNumber::divisionByZero); });
+    interrupts.setVector(vectors::overflow,
+                         [](pc::Registers&) { throw RunTimeError(ErrorNumber::overflow); });
+    interrupts.setVector(vectors::criticalError,
+                         [this](pc::Registers& registers) { criticalError(registers); });
+
+    pc::Registers getBreak;
+    getBreak.ax = 0x3300;
+    startBreakChecking = dos(getBreak).dl();
+    pc::Registers setBreak;
+    setBreak.ax = 0x3301;
+    setBreak.setDl(0);
+    dos(setBreak);
+}
+
+void Console::State::noteStandardHandles() {
+    const auto device = [this](std::uint16_t handle, std::uint16_t consoleBit) {
+        pc::Registers query;
+        query.ax = 0x4400;
+        query.bx = handle;
+        const pc::Registers answer = dos(query);
+        const bool console =
+            !answer.carry && (answer.dx & (isDevice | consoleBit)) == (isDevice | consoleBit);
+        return console ? Device::console : Device::redirected;
+    };
+    input = device(0, consoleInput);
+    output = device(1, consoleOutput);
+}
+
+// The mode, the geometry, the page and the cursor as the command prompt left them. A prompt on
+// the bottom row, which lies outside the text area, is moved up to its last row by one scroll.
+void Console::State::noteVideoState() {
+    adapter = identifyAdapter(machine);
+    const pc::BiosDataArea dataArea(machine.memory());
+    pc::Registers getMode;
+    getMode.setAh(0x0F);
+    const pc::Registers mode = video(getMode);
+    startMode = mode.al();
+    knownMode = startMode;
+    columns = mode.ah();
+    startPage = mode.bh();
+    rows = defaultRows;
+    if (adapter == AdapterFamily::egaOrVga && dataArea.byte(pc::bda::screenRowsLess1) != 0) {
+        rows = dataArea.byte(pc::bda::screenRowsLess1) + 1;
+    }
+    textSegment = startMode == monoTextMode ? monoTextSegment : colourTextSegment;
+    pageOffset = dataArea.word(pc::bda::pageStart);
+    statusPort = static_cast<std::uint16_t>(dataArea.word(pc::bda::crtcBase) + statusPortDistance);
+    keyFunctions = (dataArea.byte(pc::bda::keyboardFlags3) & enhancedKeyboardBit)
+                       ? KeyFunctions::enhanced
+                       : KeyFunctions::standard;
+
+    pc::Registers getCursor;
+    getCursor.setAh(0x03);
+    getCursor.setBh(startPage);
+    const pc::Registers cursor = video(getCursor);
+    startCursorShape = cursor.cx;
+    row = cursor.dh() + 1;
+    column = cursor.dl() + 1;
+    if (row >= rows) {
+        row = rows - 1;
+        scrollDue = true;
+    }
+}
+
+void Console::State::firstUse() {
+    if (firstUseDone) return;
+    firstUseDone = true;
+    if (scrollDue) scrollTextArea();
+    scrollDue = false;
+    loadTextPalette();
+    hideCursor();
+    placeCursor();
+}
+
+void Console::State::hideCursor() {
+    pc::Registers shape;
+    shape.setAh(0x01);
+    shape.cx = hiddenCursorShape;
+    video(shape);
+}
+
+void Console::State::giveBack() {
+    if (givenBack) return;
+    givenBack = true;
+    removePauseHooks();
+    pc::Interrupts& interrupts = machine.interrupts();
+    for (std::size_t i = 0; i < takenOverVectors.size(); ++i) {
+        interrupts.setVector(takenOverVectors[i], previousVectors[i]);
+    }
+    pc::Registers setBreak;
+    setBreak.ax = 0x3301;
+    setBreak.setDl(startBreakChecking);
+    dos(setBreak);
+}
+
+// Int 24h: raised without a place; the service whose DOS call failed gives it the core's.
+void Console::State::criticalError(const pc::Registers& registers) {
+    pc::Registers query;
+    query.setAh(0x59);
+    query.bx = 0;
+    const std::uint16_t extendedError = dos(query).ax;
+    const std::uint8_t code = pc::Registers::low(registers.di);
+    const CriticalErrorOutcome outcome = criticalErrorOutcome(extendedError, code);
+    if (outcome.diskReset == DiskReset::needed) {
+        pc::Registers reset;
+        reset.setAh(0x0D);
+        dos(reset);
+    }
+    throw RunTimeError(outcome.number);
+}
+
+Console::Console(pc::Machine& machine)
+    : machine_(machine), state_(std::make_unique<State>(machine)) {
+    state_->takeOver();
+    state_->noteStandardHandles();
+    state_->noteVideoState();
+}
+
+// A console that goes without endProgram (a test, a program thread cut short) still gives back
+// what it took, so that no hook outlives it.
+Console::~Console() {
+    state_->giveBack();
+}
+
+void Console::beforeModeChange() {
+    state_->firstUse();
+}
+
+// A text mode set shows the cursor again; it stays hidden while the program runs.
+void Console::noteVideoMode(std::uint8_t mode) {
+    state_->firstUse();
+    state_->knownMode = mode;
+    if (isTextMode(mode)) {
+        state_->hideCursor();
+        state_->placeCursor();
+    }
+}
+
+std::uint8_t Console::knownVideoMode() const {
+    return state_->knownMode;
+}
+
+bool Console::inputIsConsole() const {
+    return state_->input == Device::console;
+}
+
+bool Console::outputIsConsole() const {
+    return state_->output == Device::console;
+}
+
+}  // namespace console

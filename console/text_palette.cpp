@@ -1,0 +1,41 @@
+// The standard colour text palette of the EGA and VGA attribute controller.
+
+#include <array>
+
+#include "console/console.h"
+#include "console/console_state.h"
+#include "pc/machine.h"
+
+namespace console {
+
+namespace {
+
+// Palette registers 0-15 and the border: colour 6 is brown (20), 8-15 the bright colours.
+constexpr std::array<std::uint8_t, 17> textPalette{
+    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63,  // palette registers 0-15
+    0,                                                        // border
+};
+
+}  // namespace
+
+// An older adapter has no palette registers: nothing to load.
+void Console::State::loadTextPalette() {
+    if (adapter != AdapterFamily::egaOrVga) return;
+    pc::Memory& memory = machine.memory();
+    for (std::size_t i = 0; i < textPalette.size(); ++i) {
+        memory.write8(buffers::segment, static_cast<std::uint16_t>(buffers::paletteTable + i),
+                      textPalette[i]);
+    }
+    pc::Registers load;
+    load.ax = 0x1002;
+    load.es = buffers::segment;
+    load.dx = buffers::paletteTable;
+    video(load);
+}
+
+void Console::resetTextPalette() {
+    state_->firstUse();
+    state_->loadTextPalette();
+}
+
+}  // namespace console
