@@ -1,0 +1,276 @@
+#include "core/tiles/tile_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::ErrorNumber;
+using console::RunTimeError;
+using core::TileKey;
+using Samples = std::vector<std::int16_t>;
+
+constexpr TileKey defaultTile{30, 91};
+constexpr const char* defaultTileName = "30091.30S";
+
+// A machine whose DOS works in a fresh temporary directory, the process's current directory
+// for the test, and a reader over it.
+class TileReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "feru-tiles-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        directory_ = pattern;
+        previous_ = fs::current_path();
+        fs::current_path(directory_);
+        machine = std::make_unique<pc::Machine>();
+        reader = std::make_unique<core::TileReader>(machine->dos(), machine->memory());
+    }
+    void TearDown() override {
+        reader.reset();
+        machine.reset();
+        fs::current_path(previous_);
+        fs::remove_all(directory_);
+    }
+
+    // Every sample of a tile, in the order the passes take them.
+    Samples readTile(TileKey key = defaultTile) {
+        Samples samples;
+        reader->openTile(key);
+        EXPECT_FALSE(reader->atEnd());
+        do {
+            samples.push_back(reader->nextSample());
+        } while (!reader->atEnd());
+        reader->closeTile();
+        return samples;
+    }
+
+    // Host opens that fail with an error when the test says so.
+    void failOpens(std::function<bool(int flags)> fails, int error) {
+        pc::HostFileCalls calls;
+        calls.open = [fails, error, real = calls.open](const char* path, int flags, mode_t mode) {
+            if (fails(flags)) {
+                errno = error;
+                return -1;
+            }
+            return real(path, flags, mode);
+        };
+        machine->dos().setHostCalls(calls);
+    }
+
+    static void makeFile(const fs::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static ErrorNumber errorOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const RunTimeError& error) {
+            return error.number();
+        }
+        ADD_FAILURE() << "no run-time error";
+        return ErrorNumber::illegalFunctionCall;
+    }
+
+    std::unique_ptr<pc::Machine> machine;
+    std::unique_ptr<core::TileReader> reader;
+
+  private:
+    fs::path directory_;
+    fs::path previous_;
+};
+
+std::string fields(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i * 7 % 9000);
+        bytes += std::string(5 - number.size(), ' ') + number;
+    }
+    return bytes;
+}
+
+struct TileCase {
+    std::string bytes;
+    Samples samples;
+};
+
+TEST_F(TileReaderTest, AFileOfLBytesGivesOneSampleAWholeFieldAndOneMore) {
+    const TileCase cases[] = {
+        {"", {0}},
+        {"  100", {100, 0}},
+        {"  100  200", {100, 200, 0}},
+        {"  100  20012", {100, 200, 12}},
+        {"  100  200\r\n", {100, 200, 0}},
+        {"  100  200-", {100, 200, 0}},
+        // Lines of five-character numbers: each line end shifts the later fields by two bytes.
+        {"  100\r\n  200\r\n  300\r\n", {100, 2, 0, 300, 0}},
+        {"  -121 2 3+00422.5  3.5  -2.5 1E3  1d3  &HFFF&7777ABCDE12AB3-999932767",
+         {-12, 123, 42, 2, 4, -2, 1000, 1000, 4095, 4095, 0, 12, -9999, 32767, 0}},
+    };
+    for (const TileCase& c : cases) {
+        makeFile(defaultTileName, c.bytes);
+        EXPECT_EQ(readTile(), c.samples) << '"' << c.bytes << '"';
+    }
+}
+
+TEST_F(TileReaderTest, ACompleteTileGivesItsFieldsAndAClosingZero) {
+    const int complete = 120 * 120;
+    for (const std::string& tail : {std::string(), std::string("\r\n")}) {
+        makeFile(defaultTileName, fields(complete) + tail);
+        const Samples samples = readTile();
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(complete + 1));
+        EXPECT_EQ(samples[1], 7);
+        EXPECT_EQ(samples[complete - 1], (complete - 1) * 7 % 9000);
+        EXPECT_EQ(samples.back(), 0);
+    }
+}
+
+TEST_F(TileReaderTest, EverySampleIsOneHostReadAndTheEndStaysUntilTheNextOpening) {
+    makeFile(defaultTileName, fields(3));
+    int reads = 0;
+    pc::HostFileCalls calls;
+    calls.pread = [&reads, real = calls.pread](int fd, void* buffer, std::size_t count,
+                                               off_t offset) {
+        ++reads;
+        return real(fd, buffer, count, offset);
+    };
+    machine->dos().setHostCalls(calls);
+    EXPECT_EQ(readTile().size(), 4u);
+    EXPECT_EQ(reads, 4);
+    EXPECT_TRUE(reader->atEnd());
+    reader->openTile(defaultTile);
+    EXPECT_FALSE(reader->atEnd());
+    reader->closeTile();
+}
+
+TEST_F(TileReaderTest, AMissingTileIsCreatedEmptyAndReadsAsOneZero) {
+    EXPECT_EQ(readTile(), Samples{0});
+    ASSERT_TRUE(fs::exists(defaultTileName));
+    EXPECT_EQ(fs::file_size(defaultTileName), 0u);
+    EXPECT_EQ(readTile(), Samples{0});
+}
+
+TEST_F(TileReaderTest, AReadOnlyTileIsReadAndLeftAsItWas) {
+    makeFile(defaultTileName, "  100  200");
+    fs::permissions(defaultTileName,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(readTile(), (Samples{100, 200, 0}));
+    EXPECT_EQ(fs::file_size(defaultTileName), 10u);
+}
+
+TEST_F(TileReaderTest, OneTileIsOpenAtATime) {
+    reader->closeTile();  // nothing open: nothing happens
+    reader->openTile(defaultTile);
+    const console::Where here = console::Where::current();
+    try {
+        reader->openTile({30, 90}, here);
+        ADD_FAILURE() << "a second tile opened";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::fileAlreadyOpen);
+        EXPECT_EQ(error.site(), console::CallSite::of(here));
+    }
+    EXPECT_FALSE(fs::exists("30090.30S"));
+    reader->closeTile();
+    reader->closeTile();
+    EXPECT_EQ(readTile({30, 90}), Samples{0});
+}
+
+TEST_F(TileReaderTest, ANameStemOfNineCharactersIsRefusedBeforeDosSeesIt) {
+    EXPECT_EQ(errorOf([&] { reader->openTile({100, -100}); }), ErrorNumber::badFileName);
+    EXPECT_TRUE(fs::is_empty(fs::current_path()));
+    EXPECT_EQ(readTile({100, -10}), Samples{0});
+    EXPECT_TRUE(fs::exists("10000-10.30S"));
+}
+
+TEST_F(TileReaderTest, ADirectoryWhereTheTileShouldBeIsAnAccessError) {
+    fs::create_directory(defaultTileName);
+    EXPECT_EQ(errorOf([&] { reader->openTile(defaultTile); }), ErrorNumber::pathFileAccessError);
+    // The reader stays closed after the failure.
+    EXPECT_EQ(readTile({30, 90}), Samples{0});
+}
+
+TEST_F(TileReaderTest, ATileThatMayOnlyBeWrittenOpensButCannotBeRead) {
+    makeFile(defaultTileName, "  100");
+    failOpens([](int flags) { return (flags & O_ACCMODE) == O_RDWR; }, EACCES);
+    reader->openTile(defaultTile);
+    EXPECT_EQ(errorOf([&] { reader->nextSample(); }), ErrorNumber::pathFileAccessError);
+}
+
+struct HostFailure {
+    int error;
+    ErrorNumber raised;
+};
+
+TEST_F(TileReaderTest, AMissingTileThatCannotBeCreatedIsReportedByItsCause) {
+    const HostFailure cases[] = {
+        {ENOSPC, ErrorNumber::tooManyFiles},        {EDQUOT, ErrorNumber::tooManyFiles},
+        {EACCES, ErrorNumber::pathFileAccessError}, {ENAMETOOLONG, ErrorNumber::badFileName},
+        {ENOTDIR, ErrorNumber::pathNotFound},       {EBUSY, ErrorNumber::permissionDenied},
+    };
+    for (const HostFailure& c : cases) {
+        failOpens([](int flags) { return (flags & O_CREAT) != 0; }, c.error);
+        EXPECT_EQ(errorOf([&] { reader->openTile(defaultTile); }), c.raised) << c.error;
+        EXPECT_FALSE(fs::exists(defaultTileName));
+    }
+}
+
+TEST_F(TileReaderTest, SharingAndLockConflictsArePermissionDenied) {
+    makeFile(defaultTileName, "  100");
+    failOpens([](int) { return true; }, EBUSY);
+    EXPECT_EQ(errorOf([&] { reader->openTile(defaultTile); }), ErrorNumber::permissionDenied);
+
+    pc::HostFileCalls calls;
+    calls.pread = [](int, void*, std::size_t, off_t) -> ssize_t {
+        errno = EAGAIN;
+        return -1;
+    };
+    machine->dos().setHostCalls(calls);
+    reader->openTile(defaultTile);
+    EXPECT_EQ(errorOf([&] { reader->nextSample(); }), ErrorNumber::permissionDenied);
+}
+
+// The critical-error handler raises its error without a place; the reader gives it the place
+// of the core's call.
+TEST_F(TileReaderTest, AnErrorRaisedInsideDosGetsThePlaceOfTheCall) {
+    makeFile(defaultTileName, "  100");
+    machine->interrupts().setVector(
+        0x24, [](pc::Registers&) { throw RunTimeError(ErrorNumber::permissionDenied); });
+    failOpens([](int) { return true; }, EBUSY);
+    const console::Where here = console::Where::current();
+    try {
+        reader->openTile(defaultTile, here);
+        ADD_FAILURE() << "the tile opened";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::permissionDenied);
+        EXPECT_EQ(error.site(), console::CallSite::of(here));
+    }
+}
+
+TEST_F(TileReaderTest, AFieldOutOfRangeIsOverflowAtTheCallersPlace) {
+    makeFile(defaultTileName, "  10032768");
+    reader->openTile(defaultTile);
+    EXPECT_EQ(reader->nextSample(), 100);
+    const console::Where here = console::Where::current();
+    try {
+        reader->nextSample(here);
+        ADD_FAILURE() << "32768 was read";
+    } catch (const RunTimeError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::overflow);
+        EXPECT_EQ(error.site(), console::CallSite::of(here));
+    }
+}
+
+}  // namespace
