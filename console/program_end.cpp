@@ -72,6 +72,7 @@ void Console::State::restoreDisplay() {
         setMode.setAl(startMode);
         video(setMode);
         knownMode = startMode;
+        noteTextGeometry();
         row = 1;
         column = 1;
     }

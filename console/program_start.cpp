@@ -101,14 +101,8 @@ void Console::State::noteVideoState() {
     const pc::Registers mode = video(getMode);
     startMode = mode.al();
     knownMode = startMode;
-    columns = mode.ah();
     startPage = mode.bh();
-    rows = defaultRows;
-    if (adapter == AdapterFamily::egaOrVga && dataArea.byte(pc::bda::screenRowsLess1) != 0) {
-        rows = dataArea.byte(pc::bda::screenRowsLess1) + 1;
-    }
-    textSegment = startMode == monoTextMode ? monoTextSegment : colourTextSegment;
-    pageOffset = dataArea.word(pc::bda::pageStart);
+    noteTextGeometry();
     statusPort = static_cast<std::uint16_t>(dataArea.word(pc::bda::crtcBase) + statusPortDistance);
     keyFunctions = (dataArea.byte(pc::bda::keyboardFlags3) & enhancedKeyboardBit)
                        ? KeyFunctions::enhanced
@@ -125,6 +119,22 @@ void Console::State::noteVideoState() {
         row = rows - 1;
         scrollDue = true;
     }
+}
+
+// The text screen's width and height, where its cells lie and the page shown, as the text mode
+// that shows now has them: at the start, and after every text mode set.
+void Console::State::noteTextGeometry() {
+    const pc::BiosDataArea dataArea(machine.memory());
+    pc::Registers getMode;
+    getMode.setAh(0x0F);
+    const pc::Registers mode = video(getMode);
+    columns = mode.ah();
+    rows = defaultRows;
+    if (adapter == AdapterFamily::egaOrVga && dataArea.byte(pc::bda::screenRowsLess1) != 0) {
+        rows = dataArea.byte(pc::bda::screenRowsLess1) + 1;
+    }
+    textSegment = mode.al() == monoTextMode ? monoTextSegment : colourTextSegment;
+    pageOffset = dataArea.word(pc::bda::pageStart);
 }
 
 void Console::State::firstUse() {
@@ -196,6 +206,7 @@ void Console::noteVideoMode(std::uint8_t mode) {
     state_->firstUse();
     state_->knownMode = mode;
     if (isTextMode(mode)) {
+        state_->noteTextGeometry();
         state_->hideCursor();
         state_->placeCursor();
     }

@@ -122,7 +122,8 @@ TEST_F(StandardDisplayTest, EnterGraphicsShowsABlackMode13hWithTheDefaultPalette
     // Identification, the mode set without keeping memory, and one block load of all 256.
     EXPECT_EQ(callsOf(0x1B), std::vector<std::uint16_t>{0x1B00});
     EXPECT_EQ(callsOf(0x00), std::vector<std::uint16_t>{0x0013});
-    EXPECT_EQ(callsOf(0x10), std::vector<std::uint16_t>{0x1012});
+    // The console's first use loads its text palette (1002h) before the mode set.
+    EXPECT_EQ(callsOf(0x10), (std::vector<std::uint16_t>{0x1002, 0x1012}));
 }
 
 TEST_F(StandardDisplayGraphicsTest, SecondEnterGraphicsKeepsPictureAndPalette) {
@@ -297,11 +298,14 @@ TEST_F(StandardDisplayGraphicsTest, LeaveGraphicsGivesABlank40ColumnScreenForThe
     EXPECT_EQ(machine.vga().attribute().get(6), 20);
     EXPECT_EQ(machine.vga().attribute().get(8), 56);
 
-    console.putText("OK");
+    // The console writes from row 1, column 1 in light grey on black, and wraps at column 40.
+    console.putText(std::string(40, 'A'));
+    console.putText("B");
     const std::vector<pc::TextCell> screen = cells();
-    EXPECT_EQ(screen[0].character, 'O');
+    EXPECT_EQ(screen[0].character, 'A');
     EXPECT_EQ(screen[0].attribute, 0x07);
-    EXPECT_EQ(screen[1].character, 'K');
+    EXPECT_EQ(screen[39].character, 'A');
+    EXPECT_EQ(screen[40].character, 'B');
     expectIllegalFunctionCall([&](const Where& where) { display.plot(1, 1, 1, where); });
 }
 
