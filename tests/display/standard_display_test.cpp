@@ -355,8 +355,9 @@ std::ostream& operator<<(std::ostream& out, const AdapterCase& adapter) {
     return out << adapter.name;
 }
 
-class StandardDisplayAdapterTest : public StandardDisplayTest,
-                                   public ::testing::WithParamInterface<AdapterCase> {
+// The parameter base comes first, so that the machine can be built with its adapter.
+class StandardDisplayAdapterTest : public ::testing::WithParamInterface<AdapterCase>,
+                                   public StandardDisplayTest {
   protected:
     StandardDisplayAdapterTest() : StandardDisplayTest(GetParam().name) {}
 };
