@@ -33,7 +33,7 @@ constexpr std::uint8_t backgroundColour = 0;
 static_assert(pc::vgaDefaultPalette.size() * 3 == scratch::paletteTableBytes);
 static_assert(scratch::stateBuffer + scratch::stateBufferBytes <= scratch::paletteTable);
 
-void throwIllegalFunctionCall(const Where& where) {
+[[noreturn]] void throwIllegalFunctionCall(const Where& where) {
     throw console::RunTimeError(console::ErrorNumber::illegalFunctionCall, where);
 }
 
