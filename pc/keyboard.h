@@ -11,6 +11,7 @@
 namespace pc {
 
 class Machine;
+struct ModifierKeys;
 
 // The keyboard: the controller's data port 60h, the BIOS keyboard interrupt (vector 9) that
 // turns make codes into entries of the type-ahead buffer in the BIOS data area, and the BIOS
@@ -45,6 +46,9 @@ class Keyboard {
 
     void pauseSequence(std::uint8_t code);
     bool shiftKey(std::uint8_t make, Block block, Edge edge);
+    void modifierKey(const ModifierKeys& keys, Block block, Edge edge);
+    // Sets the flag in the data area field while the condition holds, clears it otherwise.
+    void setFlagWhile(std::uint16_t field, std::uint8_t flag, bool condition);
     void lockKey(std::uint8_t lockFlag, std::uint8_t heldFlag, Edge edge);
     void endAltKeypadEntry();
     void pressKey(std::uint8_t make, Block block);

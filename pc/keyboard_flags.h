@@ -36,6 +36,16 @@ constexpr std::uint8_t rightAlt = 0x08;
 constexpr std::uint8_t enhanced = 0x10;  // a 101/102-key keyboard is installed
 }  // namespace keyboardMode
 
+// Ctrl and Alt: the left key's bit in 0040:0018h, the right key's (after E0h) in 0040:0096h,
+// and the shift flag in 0040:0017h that is set while either is down.
+struct ModifierKeys {
+    std::uint8_t leftHeld = 0;
+    std::uint8_t rightHeld = 0;
+    std::uint8_t either = 0;
+};
+constexpr ModifierKeys ctrlKeys{heldKeys::leftCtrl, keyboardMode::rightCtrl, shiftFlags::ctrl};
+constexpr ModifierKeys altKeys{heldKeys::leftAlt, keyboardMode::rightAlt, shiftFlags::alt};
+
 // The bytes of scan code set 1 that the keyboard interrupt treats apart from the keys.
 namespace scanCodes {
 constexpr std::uint8_t greyPrefix = 0xE0;

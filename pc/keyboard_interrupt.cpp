@@ -15,10 +15,6 @@ constexpr std::uint16_t ctrlBreakWord = 0x0000;
 constexpr std::uint8_t breakFlagSet = 0x80;
 constexpr std::uint8_t eitherShift = shiftFlags::leftShift | shiftFlags::rightShift;
 
-std::uint8_t withFlag(std::uint8_t flags, std::uint8_t flag, bool set) {
-    return static_cast<std::uint8_t>(set ? flags | flag : flags & ~flag);
-}
-
 bool isKeypadDigit(const KeyWords& key) {
     const auto character = static_cast<std::uint8_t>(key.shift);
     return key.group == KeyGroup::keypad && character >= '0' && character <= '9';
@@ -27,6 +23,8 @@ bool isKeypadDigit(const KeyWords& key) {
 }  // namespace
 
 void Keyboard::interrupt(Registers&) {
+    // The processor clears the interrupt flag on entry, a software INT 9 included.
+    auto interruptsOff = machine_.interrupts().disable();
     const std::uint8_t code = machine_.inb(dataPort);
     const std::uint8_t mode = read(bda::keyboardFlags3);
     if (code == scanCodes::greyPrefix || code == scanCodes::pausePrefix) {
@@ -60,40 +58,24 @@ void Keyboard::pauseSequence(std::uint8_t code) {
 // Shift, Ctrl, Alt and the lock keys change the flags and store nothing. Returns whether the
 // code was one of them.
 bool Keyboard::shiftKey(std::uint8_t make, Block block, Edge edge) {
-    const bool down = edge == Edge::press;
-    const bool grey = block == Block::grey;
-    std::uint8_t flags = read(bda::keyboardFlags);
-    std::uint8_t held = read(bda::keyboardFlags2);
-    std::uint8_t mode = read(bda::keyboardFlags3);
     switch (make) {
         case scanCodes::leftShift:
         case scanCodes::rightShift:
             // After E0h these are the shifts that the keyboard fakes around the grey keys.
-            if (grey) return true;
-            flags = withFlag(
-                flags,
-                make == scanCodes::leftShift ? shiftFlags::leftShift : shiftFlags::rightShift,
-                down);
-            write(bda::keyboardFlags, flags);
+            if (block == Block::main) {
+                const bool left = make == scanCodes::leftShift;
+                setFlagWhile(bda::keyboardFlags,
+                             left ? shiftFlags::leftShift : shiftFlags::rightShift,
+                             edge == Edge::press);
+            }
             return true;
         case scanCodes::leftCtrl:
-            if (grey) {
-                mode = withFlag(mode, keyboardMode::rightCtrl, down);
-            } else {
-                held = withFlag(held, heldKeys::leftCtrl, down);
-            }
-            flags = withFlag(flags, shiftFlags::ctrl,
-                             (mode & keyboardMode::rightCtrl) || (held & heldKeys::leftCtrl));
-            break;
+            modifierKey(ctrlKeys, block, edge);
+            return true;
         case scanCodes::leftAlt:
-            if (grey) {
-                mode = withFlag(mode, keyboardMode::rightAlt, down);
-            } else {
-                held = withFlag(held, heldKeys::leftAlt, down);
-            }
-            flags = withFlag(flags, shiftFlags::alt,
-                             (mode & keyboardMode::rightAlt) || (held & heldKeys::leftAlt));
-            break;
+            modifierKey(altKeys, block, edge);
+            if (edge == Edge::release) endAltKeypadEntry();
+            return true;
         case scanCodes::capsLock:
             lockKey(shiftFlags::capsLock, heldKeys::capsLock, edge);
             return true;
@@ -101,35 +83,44 @@ bool Keyboard::shiftKey(std::uint8_t make, Block block, Edge edge) {
             lockKey(shiftFlags::numLock, heldKeys::numLock, edge);
             return true;
         case scanCodes::scrollLock:
-            if (grey) {
-                if (down && (flags & shiftFlags::ctrl)) ctrlBreak();
-                return true;
+            if (block == Block::main) lockKey(shiftFlags::scrollLock, heldKeys::scrollLock, edge);
+            if (block == Block::grey && edge == Edge::press &&
+                (read(bda::keyboardFlags) & shiftFlags::ctrl)) {
+                ctrlBreak();
             }
-            lockKey(shiftFlags::scrollLock, heldKeys::scrollLock, edge);
             return true;
         case scanCodes::insert:
-            if (down) return false;
-            write(bda::keyboardFlags2, withFlag(held, heldKeys::insert, false));
+            // Ins goes on to be a key; its release only ends its being held.
+            if (edge == Edge::press) return false;
+            setFlagWhile(bda::keyboardFlags2, heldKeys::insert, edge == Edge::press);
             return true;
         default:
             return false;
     }
-    write(bda::keyboardFlags, flags);
-    write(bda::keyboardFlags2, held);
-    write(bda::keyboardFlags3, mode);
-    if (!(flags & shiftFlags::alt)) endAltKeypadEntry();
-    return true;
+}
+
+void Keyboard::modifierKey(const ModifierKeys& keys, Block block, Edge edge) {
+    const bool down = edge == Edge::press;
+    if (block == Block::grey) {
+        setFlagWhile(bda::keyboardFlags3, keys.rightHeld, down);
+    } else {
+        setFlagWhile(bda::keyboardFlags2, keys.leftHeld, down);
+    }
+    const bool either =
+        (read(bda::keyboardFlags3) & keys.rightHeld) || (read(bda::keyboardFlags2) & keys.leftHeld);
+    setFlagWhile(bda::keyboardFlags, keys.either, either);
+}
+
+void Keyboard::setFlagWhile(std::uint16_t field, std::uint8_t flag, bool condition) {
+    const std::uint8_t flags = read(field);
+    write(field, static_cast<std::uint8_t>(condition ? flags | flag : flags & ~flag));
 }
 
 // A lock key toggles its state when it goes down, not again while it repeats.
 void Keyboard::lockKey(std::uint8_t lockFlag, std::uint8_t heldFlag, Edge edge) {
-    const std::uint8_t held = read(bda::keyboardFlags2);
-    if (edge == Edge::release) {
-        write(bda::keyboardFlags2, withFlag(held, heldFlag, false));
-        return;
-    }
-    if (held & heldFlag) return;
-    write(bda::keyboardFlags2, withFlag(held, heldFlag, true));
+    const bool repeat = edge == Edge::press && (read(bda::keyboardFlags2) & heldFlag);
+    setFlagWhile(bda::keyboardFlags2, heldFlag, edge == Edge::press);
+    if (edge == Edge::release || repeat) return;
     write(bda::keyboardFlags, static_cast<std::uint8_t>(read(bda::keyboardFlags) ^ lockFlag));
 }
 
@@ -137,7 +128,7 @@ void Keyboard::lockKey(std::uint8_t lockFlag, std::uint8_t heldFlag, Edge edge) 
 // goes up; a code of 0 gives nothing.
 void Keyboard::endAltKeypadEntry() {
     const std::uint8_t code = read(bda::altKeypadEntry);
-    if (code == 0) return;
+    if (code == 0 || (read(bda::keyboardFlags) & shiftFlags::alt)) return;
     write(bda::altKeypadEntry, 0);
     buffer_.store(code);
 }
@@ -175,11 +166,7 @@ std::uint16_t Keyboard::keyWord(const KeyWords& key) const {
 void Keyboard::toggleInsert(std::uint16_t word) {
     const auto character = static_cast<std::uint8_t>(word);
     if (character != 0 && character != greyKeyMark) return;
-    const std::uint8_t held = read(bda::keyboardFlags2);
-    if (held & heldKeys::insert) return;
-    write(bda::keyboardFlags2, static_cast<std::uint8_t>(held | heldKeys::insert));
-    write(bda::keyboardFlags,
-          static_cast<std::uint8_t>(read(bda::keyboardFlags) ^ shiftFlags::insert));
+    lockKey(shiftFlags::insert, heldKeys::insert, Edge::press);
 }
 
 // Ctrl-Break throws away what was typed ahead and leaves the 0000h entry in its place, marks

@@ -36,6 +36,9 @@ void Timer::powerOn() {
 }
 
 void Timer::interrupt(Registers& registers) {
+    // The processor clears the interrupt flag on entry, a software INT 8 included; the
+    // program's 1Ch routine runs with it clear too, as under the BIOS.
+    auto interruptsOff = machine_.interrupts().disable();
     Memory& memory = machine_.memory();
     std::uint32_t ticks = memory.read32(bda::at(bda::timerTicks)) + 1;
     if (ticks >= ticksPerDay) {

@@ -17,8 +17,13 @@ class KeyboardTest : public ::testing::Test {
     void type(std::initializer_list<std::uint8_t> codes) {
         for (const std::uint8_t code : codes) machine.keyboard().receive(code);
     }
-    // Int 16h function 00h/10h: the next key.
+    // Int 16h function 00h/10h: the next key. A test that expects a key and finds none fails
+    // here instead of waiting for ever.
     std::uint16_t take(std::uint8_t function) {
+        if (!peek(0x11)) {
+            ADD_FAILURE() << "no key waiting";
+            return 0xFFFF;
+        }
         pc::Registers registers;
         registers.setAh(function);
         machine.interrupt(0x16, registers);
