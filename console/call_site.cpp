@@ -20,22 +20,21 @@ std::string_view stablePath(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 // FNV-1a, folded to 16 bits: a fixed number for each source file.
-std::uint16_t fileNumber(std::string_view path) {
+std::uint16_t CallSite::fileSegment(std::string_view sourcePath) {
     std::uint32_t hash = fnvOffsetBasis;
-    for (const char character : path) {
+    for (const char character : stablePath(sourcePath)) {
         hash ^= static_cast<std::uint8_t>(character);
         hash *= fnvPrime;
     }
     return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFF));
 }
 
-}  // namespace
-
 // The source file stands for the code segment, the line for the offset of the call.
 CallSite CallSite::of(const Where& where) {
-    return CallSite{fileNumber(stablePath(where.file_name())),
-                    static_cast<std::uint16_t>(where.line())};
+    return CallSite{fileSegment(where.file_name()), static_cast<std::uint16_t>(where.line())};
 }
 
 }  // namespace console

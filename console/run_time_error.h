@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <source_location>
+#include <string_view>
 
 namespace console {
 
@@ -39,6 +40,9 @@ struct CallSite {
     std::uint16_t offset = 0;
 
     static CallSite of(const Where& where);
+    // The number of a source file: the same wherever the tree lies, since only the path from
+    // its last "core/" folder on (else the file's name) counts.
+    static std::uint16_t fileSegment(std::string_view sourcePath);
     friend bool operator==(const CallSite&, const CallSite&) = default;
 };
 
@@ -49,6 +53,7 @@ class RunTimeError : public std::exception {
   public:
     RunTimeError(ErrorNumber number, const Where& where)
         : number_(number), site_(CallSite::of(where)) {}
+    RunTimeError(ErrorNumber number, CallSite site) : number_(number), site_(site) {}
     explicit RunTimeError(ErrorNumber number) : number_(number) {}
 
     ErrorNumber number() const { return number_; }
