@@ -21,7 +21,7 @@ build-tsan: deps
 	@cmake --build $(BUILD)-tsan -j $(JOBS)
 
 run: build
-	@scripts/run-demo.sh $(BUILD)
+	@scripts/run-feru3.sh $(BUILD)
 
 # The whole suite, then again under AddressSanitizer with UndefinedBehaviorSanitizer, then the
 # parts that run threads (test suites named ...Threads, and the end-to-end tests) under ThreadSanitizer.
