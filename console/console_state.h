@@ -66,6 +66,7 @@ struct Console::State {
     void takeOver();
     void noteStandardHandles();
     void noteVideoState();
+    void noteCursor();
     void noteTextGeometry();
     void firstUse();
     void hideCursor();

@@ -38,10 +38,6 @@ static_assert(table.back().identifier == messages::tableEnd);
 
 }  // namespace
 
-std::span<const MessageEntry> messageTable() {
-    return table;
-}
-
 std::string_view messageText(std::uint16_t identifier) {
     for (const MessageEntry& entry : table) {
         if (entry.identifier == messages::tableEnd) break;

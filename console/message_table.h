@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "console/run_time_error.h"
@@ -24,9 +23,6 @@ struct MessageEntry {
     std::uint16_t identifier = messages::tableEnd;
     std::string_view text;
 };
-
-// The whole table, ended by its FFFFh entry.
-std::span<const MessageEntry> messageTable();
 
 // The text of an identifier, looked up entry by entry up to the end of the table; empty when
 // there is none.

@@ -91,8 +91,7 @@ void Console::State::noteStandardHandles() {
     output = device(1, consoleOutput);
 }
 
-// The mode, the geometry, the page and the cursor as the command prompt left them. A prompt on
-// the bottom row, which lies outside the text area, is moved up to its last row by one scroll.
+// The mode, the geometry and the page as the command prompt left them.
 void Console::State::noteVideoState() {
     adapter = identifyAdapter(machine);
     const pc::BiosDataArea dataArea(machine.memory());
@@ -107,7 +106,11 @@ void Console::State::noteVideoState() {
     keyFunctions = (dataArea.byte(pc::bda::keyboardFlags3) & enhancedKeyboardBit)
                        ? KeyFunctions::enhanced
                        : KeyFunctions::standard;
+}
 
+// The prompt's cursor is the write position. On the bottom row, which lies outside the text
+// area, it moves up to the area's last row, and one scroll of the area is due.
+void Console::State::noteCursor() {
     pc::Registers getCursor;
     getCursor.setAh(0x03);
     getCursor.setBh(startPage);
@@ -189,6 +192,7 @@ Console::Console(pc::Machine& machine)
     state_->takeOver();
     state_->noteStandardHandles();
     state_->noteVideoState();
+    state_->noteCursor();
 }
 
 // A console that goes without endProgram (a test, a program thread cut short) still gives back
