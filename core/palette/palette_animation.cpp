@@ -18,7 +18,9 @@ void PaletteAnimation::loadGradient(const ColourSpan& span) {
     const std::int16_t green = startLevel();
     const std::int16_t blue = startLevel();
     PaletteWalker walker(red, green, blue);
-    // The index runs in int: a span reaching high = 32767 must not wrap the loop.
+    // Kept on purpose: a span that reaches below index 0, from an altitude span wider than 255
+    // steps, loads the registers of the negative indexes' low 8 bits. The index runs in int so
+    // that the loop cannot wrap.
     for (int index = span.low; index <= span.high; ++index) {
         walker.step();
         display_.setPaletteEntry(static_cast<std::int16_t>(index), walker.red(), walker.green(),

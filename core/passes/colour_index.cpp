@@ -18,6 +18,8 @@ std::int16_t colourIndex(std::int16_t altitude, std::int16_t lowest, ColourStep 
                          ColourSpan& span) {
     // The difference is a 16-bit integer; only the division is done in floating
     // point, and its quotient goes to the even neighbour when it lies halfway.
+    // Kept on purpose: with k + 1 in the magnitude, samples within half a step of the lowest
+    // altitude share index 254 with those two steps above it, and 255 lies between them.
     const std::int16_t below = wrap16(lowest - altitude);
     const std::int16_t k = roundToInt16(static_cast<double>(below) / static_cast<double>(step));
     std::int16_t colour = wrap16(highestIndex - magnitude(wrap16(k + 1)));
