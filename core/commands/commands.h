@@ -22,8 +22,8 @@ class Commands {
 
     void setStage(ViewerStage stage) { stage_ = stage; }
 
-    // Takes at most one key and acts on it; never waits unless the key is P. R raises
-    // RestartDrawing while the picture shows.
+    // Takes at most one key and acts on it; only P waits for a further key. R raises
+    // RestartDrawing while the picture shows; Esc ends the program.
     void pollCommands();
 
   private:
