@@ -134,7 +134,8 @@ pc::Registers TileReader::openWithFallbacks(const Where& where) {
     return r;
 }
 
-// A missing tile becomes an empty file, which then opens like any other.
+// A missing tile becomes an empty file, which then opens like any other. Kept on purpose: the
+// empty file stays behind after the program ends.
 void TileReader::createEmpty(const Where& where) {
     pc::Registers r = function(createFile);
     r.cx = normalAttributes;
