@@ -1,0 +1,126 @@
+#include "display/adapter_check.h"
+
+#include <array>
+#include <optional>
+
+#include "pc/bios_data_area.h"
+#include "pc/machine.h"
+#include "pc/registers.h"
+
+namespace display {
+
+namespace {
+
+constexpr std::uint8_t videoInterrupt = 0x10;
+constexpr std::uint16_t readDisplayCombinationCall = 0x1A00;
+constexpr std::uint8_t displayCombinationFunction = 0x1A;
+constexpr std::uint8_t egaInformationFunction = 0x12;
+constexpr std::uint8_t egaInformationSubfunction = 0x10;
+constexpr std::uint8_t colourCrtcBaseLow = 0xD4;  // 3D4h: a colour adapter's CRT controller
+constexpr std::uint16_t statusPortFromCrtcBase = 6;
+constexpr std::uint8_t statusBit7 = 0x80;
+constexpr std::uint8_t monochromeAdapterCode = 0x01;
+
+// The active display codes of the BIOS's display combination table, by class. Code 01h, a
+// monochrome adapter, is left to the status-port test: an MDA and a Hercules card share it.
+struct CodeRange {
+    std::uint8_t first = 0;
+    std::uint8_t last = 0;
+    AdapterClass adapterClass = AdapterClass::mda;
+};
+// clang-format off
+constexpr std::array<CodeRange, 5> codeClasses{{
+    // first  last  class
+    {0x00,    0x00, AdapterClass::ega},   // no display: counted as an EGA
+    {0x02,    0x02, AdapterClass::cga},
+    {0x03,    0x05, AdapterClass::ega},   // 04h EGA colour, 05h EGA monochrome
+    {0x06,    0x08, AdapterClass::vga},   // 07h VGA monochrome, 08h VGA colour
+    {0x09,    0xFF, AdapterClass::mcga},  // 0Ah-0Ch the MCGA; FFh unrecognised
+}};
+// clang-format on
+
+// Every code's display kind is its lowest bit: 01h and the monochrome EGA, VGA and MCGA codes
+// are odd.
+DisplayKind kindOfCode(std::uint8_t code) {
+    return static_cast<DisplayKind>(code & 1);
+}
+
+std::uint8_t tickByte(const pc::Machine& machine) {
+    return machine.memory().read8(pc::bda::at(pc::bda::timerTicks));
+}
+
+// A Hercules card drives bit 7 of its status port with the vertical sync; an MDA leaves it
+// still. The bit is watched until the low byte of the tick count has changed twice, so the
+// window is one to two ticks long whatever part of a tick it starts in. Hardware interrupts
+// are enabled here (the program holds no CLI), so the timer goes on counting; the loop polls
+// the port, as the test must.
+AdapterClass statusPortTest(pc::Machine& machine, std::uint16_t statusPort) {
+    const auto bit7 = [&] { return machine.inb(statusPort) & statusBit7; };
+    const std::uint8_t reference = bit7();
+    std::uint8_t noted = tickByte(machine);
+    int tickChanges = 0;
+    while (tickChanges < 2) {
+        if (bit7() != reference) return AdapterClass::hercules;
+        const std::uint8_t now = tickByte(machine);
+        if (now != noted) {
+            noted = now;
+            ++tickChanges;
+        }
+    }
+    return AdapterClass::mda;
+}
+
+std::uint16_t crtcBase(const pc::Machine& machine) {
+    return machine.memory().read16(pc::bda::at(pc::bda::crtcBase));
+}
+
+DetectedAdapter classifyDisplayCode(pc::Machine& machine, std::uint8_t code) {
+    if (code == monochromeAdapterCode) {
+        const auto statusPort =
+            static_cast<std::uint16_t>(crtcBase(machine) + statusPortFromCrtcBase);
+        return {statusPortTest(machine, statusPort), DisplayKind::monochrome};
+    }
+    for (const CodeRange& range : codeClasses) {
+        if (code >= range.first && code <= range.last)
+            return {range.adapterClass, kindOfCode(code)};
+    }
+    return {AdapterClass::mcga, kindOfCode(code)};  // not reached: the table covers every code
+}
+
+// Int 10h 1A00h: a BIOS that knows it answers AL 1Ah, with the active display's code in BL.
+std::optional<std::uint8_t> displayCombinationCode(pc::Machine& machine) {
+    pc::Registers registers;
+    registers.ax = readDisplayCombinationCall;
+    machine.interrupt(videoInterrupt, registers);
+    if (registers.al() != displayCombinationFunction) return std::nullopt;
+    return registers.bl();
+}
+
+// Int 10h 12h/10h: an EGA BIOS overwrites BL's 10h with its memory size and gives the display
+// mode in BH; without one BL comes back unchanged.
+std::optional<DisplayKind> egaDisplayMode(pc::Machine& machine) {
+    pc::Registers registers;
+    registers.setAh(egaInformationFunction);
+    registers.setBl(egaInformationSubfunction);
+    machine.interrupt(videoInterrupt, registers);
+    if (registers.bl() == egaInformationSubfunction) return std::nullopt;
+    return static_cast<DisplayKind>(registers.bh());
+}
+
+}  // namespace
+
+DetectedAdapter detectAdapter(pc::Machine& machine) {
+    if (const std::optional<std::uint8_t> code = displayCombinationCode(machine)) {
+        return classifyDisplayCode(machine, *code);
+    }
+    if (const std::optional<DisplayKind> mode = egaDisplayMode(machine)) {
+        return {AdapterClass::ega, *mode};
+    }
+    const std::uint16_t base = crtcBase(machine);
+    if (pc::Registers::low(base) == colourCrtcBaseLow)
+        return {AdapterClass::cga, DisplayKind::colour};
+    const auto statusPort = static_cast<std::uint16_t>(base + statusPortFromCrtcBase);
+    return {statusPortTest(machine, statusPort), DisplayKind::monochrome};
+}
+
+}  // namespace display
