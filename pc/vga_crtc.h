@@ -66,7 +66,8 @@ struct VerticalRetraceEnd {
 
 // The VGA CRT controller, index port 3D4h and data port 3D5h (3B4h/3B5h when the
 // Miscellaneous Output selects the monochrome addresses).
-class CrtController {
+// It decodes five bits of its index; the upper three select nothing.
+class CrtController : public IndexedRegisters<0x19, 0x1F> {
   public:
     static constexpr std::uint8_t horizontalTotalIndex = 0x00;       // Horizontal Total
     static constexpr std::uint8_t horizontalDisplayEndIndex = 0x01;  // Horizontal Display End
@@ -87,36 +88,24 @@ class CrtController {
     static constexpr std::uint8_t underlineLocationIndex = 0x14;     // Underline Location
     static constexpr std::uint8_t modeControlIndex = 0x17;           // CRTC Mode Control
     static constexpr std::uint8_t lineCompareIndex = 0x18;           // Line Compare
-    static constexpr std::uint8_t registerCount = 0x19;
-    // The controller decodes five bits of its index; the upper three select nothing.
-    static constexpr std::uint8_t indexMask = 0x1F;
 
-    void writeIndex(std::uint8_t value) { index_.set(value); }
-    std::uint8_t readIndex() const { return index_.get(); }
-
-    // Registers 00h to 07h ignore writes while the protect bit of register 11h is set, all but
-    // the line compare bit 8 (bit 4) of the Overflow register, as on the real controller.
+    // Registers 00h to 07h ignore writes through the data port while the protect bit of
+    // register 11h is set, all but the line compare bit 8 (bit 4) of the Overflow register, as on
+    // the real controller. (set() is for the BIOS's own register tables, which it loads with the
+    // protect bit cleared first.)
     void writeData(std::uint8_t value) {
-        const std::uint8_t i = index_.get() & indexMask;
+        const std::uint8_t i = selected();
         if (i >= registerCount) return;
         if (i <= overflowIndex && verticalRetraceEnd().protect) {
             if (i == overflowIndex) {
                 constexpr std::uint8_t lineCompareBit8 = 0x10;
-                const auto kept = static_cast<std::uint8_t>(registers_.get(i) & ~lineCompareBit8);
-                registers_.set(i, static_cast<std::uint8_t>(kept | (value & lineCompareBit8)));
+                const auto kept = static_cast<std::uint8_t>(get(i) & ~lineCompareBit8);
+                set(i, static_cast<std::uint8_t>(kept | (value & lineCompareBit8)));
             }
             return;
         }
-        registers_.set(i, value);
+        set(i, value);
     }
-    std::uint8_t readData() const {
-        const std::uint8_t i = index_.get() & indexMask;
-        return i < registerCount ? registers_.get(i) : 0xFF;
-    }
-
-    std::uint8_t get(std::uint8_t index) const { return registers_.get(index); }
-    // For the BIOS's own register tables, which it loads with the protect bit cleared first.
-    void set(std::uint8_t index, std::uint8_t value) { registers_.set(index, value); }
 
     CrtcOverflow overflow() const { return CrtcOverflow(get(overflowIndex)); }
     MaximumScanLine maximumScanLine() const { return MaximumScanLine(get(maximumScanLineIndex)); }
@@ -146,10 +135,6 @@ class CrtController {
         return static_cast<std::uint16_t>(get(cursorLocationHighIndex) << 8 |
                                           get(cursorLocationLowIndex));
     }
-
-  private:
-    IndexRegister index_;
-    RegisterFile<registerCount> registers_;
 };
 
 }  // namespace pc

@@ -23,7 +23,8 @@ struct GraphicsMiscellaneous {
 };
 
 // The VGA Graphics Controller, index port 3CEh, data port 3CFh.
-class GraphicsController {
+// It decodes four bits of its index; 09h-0Fh select nothing.
+class GraphicsController : public IndexedRegisters<0x09, 0x0F> {
   public:
     static constexpr std::uint16_t indexPort = 0x3CE;
     static constexpr std::uint16_t dataPort = 0x3CF;
@@ -37,33 +38,12 @@ class GraphicsController {
     static constexpr std::uint8_t miscellaneousIndex = 0x06;   // Miscellaneous
     static constexpr std::uint8_t colourDontCareIndex = 0x07;  // Colour Don't Care
     static constexpr std::uint8_t bitMaskIndex = 0x08;         // Bit Mask
-    static constexpr std::uint8_t registerCount = 0x09;
-    // The controller decodes four bits of its index; 09h-0Fh select nothing.
-    static constexpr std::uint8_t indexMask = 0x0F;
-
-    void writeIndex(std::uint8_t value) { index_.set(value); }
-    std::uint8_t readIndex() const { return index_.get(); }
-    void writeData(std::uint8_t value) {
-        const std::uint8_t i = index_.get() & indexMask;
-        if (i < registerCount) registers_.set(i, value);
-    }
-    std::uint8_t readData() const {
-        const std::uint8_t i = index_.get() & indexMask;
-        return i < registerCount ? registers_.get(i) : 0xFF;
-    }
-
-    std::uint8_t get(std::uint8_t index) const { return registers_.get(index); }
-    void set(std::uint8_t index, std::uint8_t value) { registers_.set(index, value); }
 
     // Read Map Select bits 0-1: the plane that a CPU read sees when chain-4 is off.
-    std::uint8_t readMapSelect() const { return registers_.get(readMapSelectIndex) & 0x03; }
+    std::uint8_t readMapSelect() const { return get(readMapSelectIndex) & 0x03; }
     GraphicsMiscellaneous miscellaneous() const {
-        return GraphicsMiscellaneous(registers_.get(miscellaneousIndex));
+        return GraphicsMiscellaneous(get(miscellaneousIndex));
     }
-
-  private:
-    IndexRegister index_;
-    RegisterFile<registerCount> registers_;
 };
 
 }  // namespace pc

@@ -36,4 +36,35 @@ class IndexRegister {
     std::atomic<std::uint8_t> value_{0};
 };
 
+// A bank of registers behind an index port and a data port. The index keeps every bit written;
+// the bits of IndexMask choose a register, and an index past the bank selects none: a write to
+// it is lost and a read gives FFh.
+template <std::uint8_t Count, std::uint8_t IndexMask>
+class IndexedRegisters {
+  public:
+    static constexpr std::uint8_t registerCount = Count;
+    static constexpr std::uint8_t indexMask = IndexMask;
+
+    void writeIndex(std::uint8_t value) { index_.set(value); }
+    std::uint8_t readIndex() const { return index_.get(); }
+    void writeData(std::uint8_t value) {
+        const std::uint8_t i = selected();
+        if (i < Count) registers_.set(i, value);
+    }
+    std::uint8_t readData() const {
+        const std::uint8_t i = selected();
+        return i < Count ? registers_.get(i) : 0xFF;
+    }
+
+    std::uint8_t get(std::uint8_t index) const { return registers_.get(index); }
+    void set(std::uint8_t index, std::uint8_t value) { registers_.set(index, value); }
+
+  protected:
+    std::uint8_t selected() const { return index_.get() & IndexMask; }
+
+  private:
+    IndexRegister index_;
+    RegisterFile<Count> registers_;
+};
+
 }  // namespace pc

@@ -17,7 +17,8 @@ struct MemoryMode {
 };
 
 // The VGA Sequencer, index port 3C4h, data port 3C5h.
-class Sequencer {
+// It decodes three bits of its index; 05h-07h select nothing.
+class Sequencer : public IndexedRegisters<0x05, 0x07> {
   public:
     static constexpr std::uint16_t indexPort = 0x3C4;
     static constexpr std::uint16_t dataPort = 0x3C5;
@@ -27,31 +28,10 @@ class Sequencer {
     static constexpr std::uint8_t mapMaskIndex = 0x02;             // Map Mask
     static constexpr std::uint8_t characterMapSelectIndex = 0x03;  // Character Map Select
     static constexpr std::uint8_t memoryModeIndex = 0x04;          // Memory Mode
-    static constexpr std::uint8_t registerCount = 0x05;
-    // The sequencer decodes three bits of its index; 05h-07h select nothing.
-    static constexpr std::uint8_t indexMask = 0x07;
-
-    void writeIndex(std::uint8_t value) { index_.set(value); }
-    std::uint8_t readIndex() const { return index_.get(); }
-    void writeData(std::uint8_t value) {
-        const std::uint8_t i = index_.get() & indexMask;
-        if (i < registerCount) registers_.set(i, value);
-    }
-    std::uint8_t readData() const {
-        const std::uint8_t i = index_.get() & indexMask;
-        return i < registerCount ? registers_.get(i) : 0xFF;
-    }
-
-    std::uint8_t get(std::uint8_t index) const { return registers_.get(index); }
-    void set(std::uint8_t index, std::uint8_t value) { registers_.set(index, value); }
 
     // Map Mask bits 0-3: the planes that a CPU write reaches.
-    std::uint8_t mapMask() const { return registers_.get(mapMaskIndex) & 0x0F; }
-    MemoryMode memoryMode() const { return MemoryMode(registers_.get(memoryModeIndex)); }
-
-  private:
-    IndexRegister index_;
-    RegisterFile<registerCount> registers_;
+    std::uint8_t mapMask() const { return get(mapMaskIndex) & 0x0F; }
+    MemoryMode memoryMode() const { return MemoryMode(get(memoryModeIndex)); }
 };
 
 }  // namespace pc
