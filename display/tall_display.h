@@ -7,6 +7,7 @@
 
 namespace pc {
 class Machine;
+struct Registers;
 }  // namespace pc
 
 namespace display {
@@ -58,6 +59,32 @@ class TallDisplay : public Display {
     void writeTextLine(std::string_view text);
 
   private:
+    // A text position of the teletype: row and column from 0, as the BIOS keeps its cursor.
+    struct TextPosition {
+        int row = 0;
+        int column = 0;
+    };
+
+    void runModeSequence();
+    void writeSequencer(std::uint8_t index, std::uint8_t value);
+    void unprotectCrtc();
+    void setVideoMode(std::uint8_t mode);
+    void videoBios(pc::Registers& registers);
+
+    // Line drawing (tall_drawing.cpp).
+    void drawHorizontal(std::int16_t x1, std::int16_t x2, std::int16_t y);
+    void drawVertical(std::int16_t x, std::int16_t y1, std::int16_t y2);
+    void drawBresenham(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
+
+    // The teletype (tall_teletype.cpp).
+    void teletype(std::uint8_t code);
+    void drawGlyph(std::uint8_t code, TextPosition at, int characterHeight);
+    void newLine(TextPosition& position, int characterHeight);
+    void scrollUp(int characterHeight);
+    TextPosition cursor() const;
+    void setCursor(TextPosition position);
+    int characterHeight() const;
+
     pc::Machine& machine_;
     std::uint8_t drawingColour_ = 7;
     std::uint8_t backgroundColour_ = 0;
