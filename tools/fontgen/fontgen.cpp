@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/fontgen/cp437.h"
+#include "pc/code_page_437.h"
 
 namespace {
 
@@ -99,10 +99,21 @@ ConsoleFont readPsf1(const std::vector<std::uint8_t>& bytes) {
     return font;
 }
 
+// Characters that fonts also file under a neighbouring code point of the same shape: the
+// pointers of codes 10h and 11h are often given as the plain triangles.
+struct AlternativeCodePoint {
+    std::uint32_t codePoint;
+    std::uint32_t alternative;
+};
+constexpr std::array<AlternativeCodePoint, 2> alternativeCodePoints{{
+    {0x25BA, 0x25B6},
+    {0x25C4, 0x25C0},
+}};
+
 std::vector<std::uint32_t> candidateCodePoints(std::size_t code) {
-    const std::uint32_t codePoint = fontgen::cp437ToUnicode[code];
+    const std::uint32_t codePoint = pc::cp437ToUnicode[code];
     std::vector<std::uint32_t> candidates{codePoint};
-    for (const auto& entry : fontgen::alternativeCodePoints) {
+    for (const auto& entry : alternativeCodePoints) {
         if (entry.codePoint == codePoint) candidates.push_back(entry.alternative);
     }
     return candidates;
@@ -129,7 +140,7 @@ std::vector<Glyph16> pcCharacterSet(const std::vector<ConsoleFont>& fonts) {
             continue;
         }
         std::fprintf(stderr, "fontgen: no glyph for code %02zXh (U+%04X); left blank\n", code,
-                     static_cast<unsigned>(fontgen::cp437ToUnicode[code]));
+                     static_cast<unsigned>(pc::cp437ToUnicode[code]));
     }
     return glyphs;
 }

@@ -1,0 +1,72 @@
+#include "host/final_text_screen.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "host/cp437_text.h"
+#include "pc/bios_data_area.h"
+#include "pc/scanout.h"
+
+namespace host {
+
+namespace {
+
+bool isBlank(pc::TextCell cell) {
+    return cell.character == ' ' || cell.character == 0;
+}
+
+// The BIOS cursor row of the page shown, 0-based.
+int cursorRow(const pc::Machine& machine) {
+    const pc::Memory& memory = machine.memory();
+    const std::uint8_t page = memory.read8(pc::bda::at(pc::bda::activePage)) & 0x07;
+    const auto field = static_cast<std::uint16_t>(pc::bda::cursorPositions + 2 * page);
+    return pc::Registers::high(memory.read16(pc::bda::at(field)));
+}
+
+// The row's characters up to its last one that is not blank.
+std::string trimmedRow(const std::vector<pc::TextCell>& cells, int row, int columns) {
+    const auto first = cells.begin() + static_cast<std::ptrdiff_t>(row) * columns;
+    auto end = first + columns;
+    while (end != first && isBlank(*(end - 1))) --end;
+    std::string text;
+    for (auto cell = first; cell != end; ++cell) appendCp437AsUtf8(text, cell->character);
+    return text;
+}
+
+}  // namespace
+
+std::string finalTextScreen(const pc::Machine& machine) {
+    const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
+    if (geometry.kind != pc::ScanoutKind::text || geometry.columns <= 0) return {};
+    std::vector<pc::TextCell> cells(static_cast<std::size_t>(geometry.columns) *
+                                    static_cast<std::size_t>(geometry.rows));
+    pc::scanTextCells(machine.memory(), geometry, cells);
+    const int lastRow = std::min(cursorRow(machine), geometry.rows - 1);
+    std::vector<std::string> rows;
+    for (int row = 0; row <= lastRow; ++row) {
+        std::string text = trimmedRow(cells, row, geometry.columns);
+        if (rows.empty() && text.empty()) continue;
+        rows.push_back(std::move(text));
+    }
+    if (!rows.empty() && rows.back().empty()) rows.pop_back();
+    std::string screen;
+    for (const std::string& row : rows) screen += row + "\n";
+    return screen;
+}
+
+void printFinalTextScreen(const pc::Machine& machine, int fd) {
+    const std::string screen = finalTextScreen(machine);
+    std::size_t written = 0;
+    while (written < screen.size()) {
+        const ssize_t count = ::write(fd, screen.data() + written, screen.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        // A terminal that has gone away takes nothing more; there is no one left to tell.
+        if (count <= 0) return;
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+}  // namespace host

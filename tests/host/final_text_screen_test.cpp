@@ -1,0 +1,93 @@
+#include "host/final_text_screen.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint16_t textSegment = 0xB800;
+
+class FinalTextScreen : public ::testing::Test {
+  protected:
+    void put(int row, int column, std::string_view text) {
+        for (char character : text) {
+            const auto offset = static_cast<std::uint16_t>(2 * (row * 80 + column++));
+            machine().memory().write8(textSegment, offset, static_cast<std::uint8_t>(character));
+        }
+    }
+    // The BIOS cursor of page 0, 0-based, as int 10h function 02h sets it.
+    void cursorTo(int row, int column) {
+        pc::Registers registers;
+        registers.ax = 0x0200;
+        registers.dx = static_cast<std::uint16_t>(row << 8 | column);
+        machine().interrupt(0x10, registers);
+    }
+    pc::Machine& machine() { return *machine_; }
+
+  private:
+    std::unique_ptr<pc::Machine> machine_ = std::make_unique<pc::Machine>();
+};
+
+TEST_F(FinalTextScreen, BlankScreenGivesNothing) {
+    cursorTo(12, 0);
+    EXPECT_EQ(host::finalTextScreen(machine()), "");
+}
+
+TEST_F(FinalTextScreen, RowsFromFirstTextDownToTheCursorTrimmed) {
+    put(9, 19, " READING DATA-FILE : 30S091.30S ");
+    put(11, 14, " MAX ALTITUDE :  120 ");
+    put(20, 0, "below the cursor");
+    cursorTo(12, 0);
+    EXPECT_EQ(host::finalTextScreen(machine()),
+              std::string(19, ' ') + " READING DATA-FILE : 30S091.30S\n\n" + std::string(14, ' ') +
+                  " MAX ALTITUDE :  120\n");
+}
+
+TEST_F(FinalTextScreen, CursorRowWithTextIsKept) {
+    put(0, 0, "Hit any key");
+    put(1, 0, "A>");
+    cursorTo(1, 2);
+    EXPECT_EQ(host::finalTextScreen(machine()), "Hit any key\nA>\n");
+}
+
+TEST_F(FinalTextScreen, TextOnlyBelowTheCursorGivesNothing) {
+    put(5, 0, "later");
+    cursorTo(2, 0);
+    EXPECT_EQ(host::finalTextScreen(machine()), "");
+}
+
+TEST_F(FinalTextScreen, PcCharactersBecomeUtf8) {
+    // A double box corner, the block of code DBh, a NUL cell inside the row and the e acute.
+    put(0, 0, "\xC9\xDB");
+    put(0, 3, "\x82");
+    cursorTo(1, 0);
+    EXPECT_EQ(host::finalTextScreen(machine()), "\u2554\u2588 \u00E9\n");
+}
+
+TEST_F(FinalTextScreen, GraphicsModeGivesNothing) {
+    put(0, 0, "text");
+    pc::Registers registers;
+    registers.ax = 0x0013;
+    machine().interrupt(0x10, registers);
+    EXPECT_EQ(host::finalTextScreen(machine()), "");
+}
+
+TEST_F(FinalTextScreen, PrintWritesToTheDescriptor) {
+    put(0, 0, "end");
+    cursorTo(1, 0);
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    host::printFinalTextScreen(machine(), pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    char buffer[16] = {};
+    const ssize_t count = ::read(pipeEnds[0], buffer, sizeof buffer);
+    ::close(pipeEnds[0]);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(count)), "end\n");
+}
+
+}  // namespace
