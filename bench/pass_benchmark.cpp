@@ -1,6 +1,7 @@
-// Prints what the two passes cost over the sample block: the read calls to the system per
-// sample, the time of a pass, and the time of a plain loop that makes the same positioned
-// 5-byte reads and nothing else. Run: pass_benchmark [DIRECTORY] (default: a fresh sample block).
+// Prints what the two passes cost over the sample block, for FERU-3's six tiles and FERU-2's
+// twelve: the read calls to the system per sample, the time of a pass, and the time of a plain
+// loop that makes the same positioned 5-byte reads and nothing else.
+// Run: pass_benchmark [DIRECTORY] (default: a fresh sample block).
 // A benchmark, never a test: it prints figures and asserts nothing.
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include "core/tiles/tile_reader.h"
 #include "display/display.h"
 #include "display/standard_display.h"
+#include "display/tall_display.h"
 #include "pc/machine.h"
 
 namespace {
@@ -174,5 +176,12 @@ int main(int argc, char** argv) {
         return std::make_unique<display::StandardDisplay>(machine, console);
     });
     feru3.report(feru3Block);
+    const core::TileBlock feru2Block(core::TileKey{30, 90}, core::feru2Profile.tileRows,
+                                     core::feru2Profile.tileColumns,
+                                     core::feru2Profile.screenHeight);
+    PassBench feru2(core::feru2Profile, [](pc::Machine& machine, console::Console&) {
+        return std::make_unique<display::TallDisplay>(machine);
+    });
+    feru2.report(feru2Block);
     return 0;
 }
