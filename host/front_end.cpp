@@ -2,15 +2,16 @@
 
 namespace host {
 
-std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine) {
+std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
+                                       const FrontEndInfo& info) {
     std::unique_ptr<FrontEnd> frontEnd;
     switch (choice) {
         case VideoChoice::automatic:
-            frontEnd = openWindowHost(machine);
+            frontEnd = openWindowHost(machine, info);
             if (!frontEnd) frontEnd = openTerminalHost(machine);
             break;
         case VideoChoice::window:
-            frontEnd = openWindowHost(machine);
+            frontEnd = openWindowHost(machine, info);
             break;
         case VideoChoice::terminal:
             frontEnd = openTerminalHost(machine);
