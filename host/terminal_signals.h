@@ -1,0 +1,25 @@
+#pragma once
+
+#include <termios.h>
+
+namespace host {
+
+// Restores a terminal that the process has taken over when a signal ends the process: SIGTERM,
+// SIGHUP, SIGINT and SIGQUIT, and the signals of a crash (SIGABRT, SIGSEGV, SIGBUS). The
+// handler writes the bytes that give the screen back, sets the saved modes, and raises the
+// signal again with its default action, so that the process ends as the signal meant. Only one
+// terminal is guarded at a time.
+class TerminalSignalGuard {
+  public:
+    TerminalSignalGuard(int fd, const termios& saved);
+    TerminalSignalGuard(const TerminalSignalGuard&) = delete;
+    TerminalSignalGuard& operator=(const TerminalSignalGuard&) = delete;
+    // Puts back the handlers found before.
+    ~TerminalSignalGuard();
+};
+
+// What gives a taken-over terminal's screen back: default colours, the cursor shown, the
+// alternate screen left.
+inline constexpr char terminalRestoreBytes[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+}  // namespace host
