@@ -26,6 +26,14 @@ constexpr int bitsPerWord = 64;
 constexpr double lowestInt16 = -32768.0;
 constexpr double highestInt16 = 32767.0;
 
+// The quick conversion: up to 15 significant digits are an exact integer in a double, and so is
+// every power of ten up to 10^22, so one multiplication or division by it is correctly rounded.
+constexpr std::size_t quickDigits = 15;
+constexpr std::array<double, 23> exactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::int64_t quickPowerLimit = 22;
+
 constexpr char upper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -82,6 +90,8 @@ class DecimalDigits {
             return;
         }
         if (count_ < keptDigits) {
+            if (count_ < quickDigits)
+                mantissa_ = mantissa_ * 10 + static_cast<unsigned>(digit - '0');
             digits_[count_++] = digit;
             if (fraction) --scale_;
             return;
@@ -93,6 +103,12 @@ class DecimalDigits {
     // The digits times ten to the exponent, correctly rounded to double precision.
     double value(std::int64_t exponent, const Where& where) {
         if (count_ == 0) return 0.0;
+        if (count_ <= quickDigits && !dropped_) {
+            const std::int64_t power = scale_ + std::clamp(exponent, -exponentLimit, exponentLimit);
+            const auto mantissa = static_cast<double>(mantissa_);
+            if (power >= 0 && power <= quickPowerLimit) return mantissa * exactPowersOfTen[power];
+            if (power < 0 && power >= -quickPowerLimit) return mantissa / exactPowersOfTen[-power];
+        }
         std::size_t length = count_;
         std::int64_t power = scale_;
         if (dropped_) {
@@ -115,7 +131,10 @@ class DecimalDigits {
 
   private:
     // The kept digits, one for the digit that stands for the dropped ones, "e" and the power.
-    std::array<char, keptDigits + 1 + 1 + 24> digits_{};
+    // Only what add() has written is ever read, so the buffer is not cleared first: this runs
+    // for every sample.
+    std::array<char, keptDigits + 1 + 1 + 24> digits_;
+    std::uint64_t mantissa_ = 0;  // the first quickDigits digits as a number
     std::size_t count_ = 0;
     std::int64_t scale_ = 0;
     bool dropped_ = false;
