@@ -1,0 +1,96 @@
+# Shared by the window host's end-to-end scripts, sourced after common.sh: an X server of the
+# test's own (Xvfb), the program in a window on it with a terminal as its standard input, keys
+# through xdotool and pictures of the window through xwd.
+for tool in Xvfb xdotool xwd script; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+# SDL and the X libraries keep some memory to the end and run threads of their own; the
+# sanitizers are told to leave what happens inside them alone.
+export LSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/sdl-lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export TSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/sdl-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+
+xvfb_pid=""
+program_pid=""
+cleanup_window() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup_window EXIT
+
+# start_xvfb: an X server on a display number that it picks itself, free on this machine.
+start_xvfb() {
+    local number_file="$work/display-number"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local tries=0
+    until [ -s "$number_file" ]; do
+        tries=$((tries + 1))
+        [ $tries -le 200 ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n 1 "$number_file")"
+}
+
+# start_in_window PROGRAM [ARGUMENT...]: the program in its window, in the background, with a
+# terminal (from script) as its standard input so that keys come from the window. What it
+# writes goes to $work/console; window_id names its window once it has opened.
+start_in_window() {
+    local command
+    command=$(printf '%q ' "$@")
+    FERU_VIDEO=window script -qfec "$command" /dev/null </dev/null >"$work/console" 2>&1 &
+    program_pid=$!
+    window_id=$(timeout 30 xdotool search --sync --name "^$(basename "$1")\$" | head -n 1)
+    [ -n "$window_id" ] || { echo "no window: $(cat "$work/console")" >&2; exit 1; }
+    xdotool windowfocus --sync "$window_id" 2>/dev/null || true
+}
+
+# press KEY...: key strokes to the window, through the X server's test extension.
+press() {
+    xdotool windowfocus "$window_id" 2>/dev/null
+    xdotool key --delay 30 "$@"
+}
+
+# capture NAME: the window's picture as $work/NAME.xwd.
+capture() {
+    xwd -silent -id "$window_id" >"$work/$1.xwd"
+}
+
+# wait_for_picture WHAT SECONDS <<'PY' ... PY: captures the window again and again until the
+# Python condition on `image` (an xwd.Image of it) holds; fails WHAT if it never does.
+wait_for_picture() {
+    local what=$1 seconds=$2 condition
+    condition=$(cat)
+    local deadline=$((SECONDS + seconds))
+    while [ $SECONDS -lt $deadline ]; do
+        capture wait
+        if python3 - "$lib" "$work/wait.xwd" "$condition" <<'PY'; then return 0; fi
+import sys
+sys.path.insert(0, sys.argv[1])
+import xwd
+image = xwd.read_xwd(sys.argv[2])
+sys.exit(0 if eval(sys.argv[3]) else 1)
+PY
+        sleep 0.1
+    done
+    fail "$what: the window never showed it"
+    return 1
+}
+
+# wait_for_end WHAT EXPECTED SECONDS: the program ends in time with that exit status.
+wait_for_end() {
+    local deadline=$((SECONDS + $3))
+    while kill -0 "$program_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        fail "$1: still running after $3 s"
+        return
+    fi
+    wait "$program_pid"
+    expect_status "$1" "$2" $?
+    program_pid=""
+}
+
+# The blue of the status screen's background, attribute 1Fh: DAC levels 0, 0, 42.
+status_blue=(0 0 170)
