@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# FERU-3 in the window host on the sample block: Esc as soon as the status screen shows (the
+# survey or the pause after it), and in the endless loop C, F1, R, P and Esc as the window's
+# picture shows them.
+source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/feru3.sh"
+source "$lib/window.sh"
+
+mkdir tiles && cd tiles
+"$FERU_BIN/../tools/make_sample_block" . >/dev/null
+start_xvfb
+
+# Points of the window, a 4:3 picture of 640 x 480: the whole of it, and the top-right corner,
+# which the drawing pass reaches last (its last tile is the top row's right one).
+points='[(x, y) for x in range(8, 640, 40) for y in range(6, 480, 30)]'
+last_drawn='(600, 30)'
+
+# in_text_mode PREFIX: whether the snapshot at the end shows a text mode.
+in_text_mode() {
+    python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1]))["graphics"])' "$1.json"
+}
+
+FERU_SNAPSHOT="$work/early" start_in_window "$feru3"
+wait_for_picture "status screen" 30 <<PY
+image.rgb(320, 300) == (0, 0, 170)
+PY
+press Escape
+wait_for_end "Esc in the survey or the pause" 0 30
+in_text_mode "$work/early" || fail "Esc in the survey or the pause: not back in text mode"
+
+FERU_SNAPSHOT="$work/loop" start_in_window "$feru3"
+wait_for_picture "the picture drawn" 60 <<PY
+image.rgb(*$last_drawn) != (0, 0, 0) and image.rgb(320, 300) != (0, 0, 170)
+PY
+# The endless loop changes the palette all the time: the picture's colours change.
+capture before
+wait_for_picture "the palette animated" 10 <<PY
+any(image.rgb(x, y) != __import__("xwd").read_xwd("$work/before.xwd").rgb(x, y) for x, y in $points)
+PY
+
+press c
+wait_for_picture "C: the picture cleared" 10 <<PY
+all(image.rgb(x, y) == (0, 0, 0) for x, y in $points)
+PY
+# F1 is no command: the cleared screen stays black, since colour 0 is never animated.
+press F1
+sleep 0.5
+capture after_f1
+python3 - "$lib" "$work/after_f1.xwd" "$points" <<'PY' || fail "F1: the screen changed"
+import sys
+sys.path.insert(0, sys.argv[1])
+import xwd
+image = xwd.read_xwd(sys.argv[2])
+assert all(image.rgb(x, y) == (0, 0, 0) for x, y in eval(sys.argv[3]))
+PY
+kill -0 "$program_pid" 2>/dev/null || fail "F1 ended the program"
+
+press r
+wait_for_picture "R: the picture drawn again" 60 <<PY
+image.rgb(*$last_drawn) != (0, 0, 0)
+PY
+
+# P holds the program until the next key, which it takes: the palette stands still; S then
+# lets the loop go on.
+press p
+sleep 0.3
+capture held
+sleep 0.5
+capture still_held
+cmp -s "$work/held.xwd" "$work/still_held.xwd" || fail "P: the palette went on changing"
+press s
+wait_for_picture "S after P: the palette animated again" 10 <<PY
+any(image.rgb(x, y) != __import__("xwd").read_xwd("$work/held.xwd").rgb(x, y) for x, y in $points)
+PY
+
+press Escape
+wait_for_end "Esc in the endless loop" 0 30
+in_text_mode "$work/loop" || fail "Esc in the endless loop: not back in text mode"
+
+finish
