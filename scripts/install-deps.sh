@@ -9,6 +9,7 @@ packages=(
     console-setup-linux   # the console fonts that the text modes' glyphs come from
     faketime              # a frozen wall clock for the end-to-end tests
     python3               # the end-to-end tests read the snapshots with it
+    tmux                  # the terminal host's end-to-end tests run in its panes
     libsdl2-dev           # the window front end
     xvfb xauth            # an X server of its own for the window tests
     xdotool               # keys to the window in its tests

@@ -1,0 +1,81 @@
+# Shared by the terminal host's end-to-end scripts, sourced after common.sh: FERU-3 run with
+# FERU_VIDEO=terminal from a shell in a tmux pane of 100 x 40 cells, on a tmux server of its
+# own that goes with the script.
+if ! command -v tmux >/dev/null; then
+    echo "FAIL: tmux is not installed (scripts/install-deps.sh installs it)" >&2
+    exit 1
+fi
+feru3="$FERU_BIN/FERU-3"
+socket="feru-$(basename "$0" .sh)-$$"
+tmx() { tmux -L "$socket" "$@"; }
+trap 'tmx kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# No configuration file, so that a user's ~/.tmux.conf has no say.
+tmx -f /dev/null new-session -d -x 100 -y 40 -s feru -c "$work" \
+    "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile"
+timeout_s=60
+
+pane_text() { tmx capture-pane -p -t feru; }
+# The pane with its colours as SGR sequences.
+pane_colours() { tmx capture-pane -p -e -t feru; }
+# pane_rows FIRST LAST: those rows (counted from 0) with their colours.
+pane_rows() { tmx capture-pane -p -e -t feru -S "$1" -E "$2"; }
+pane_flag() { tmx display-message -p -t feru "#{$1}"; }
+
+# wait_for WHAT COMMAND...: until the command succeeds; fails WHAT after a minute.
+wait_for() {
+    local what=$1 tries=$((timeout_s * 20))
+    shift
+    while ! "$@"; do
+        tries=$((tries - 1))
+        if [ $tries -le 0 ]; then
+            fail "$what: timed out; the pane shows:"
+            pane_text | grep -v '^$' | head -12 >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+pane_shows() { pane_text | grep -qF -- "$1"; }
+program_ended() { [ -s "$work/status" ] && [ -s "$work/stty.after" ]; }
+program_running() { ! program_ended; }
+
+# start_feru3 [ARGUMENT...]: types the command line into the pane's shell: a script that notes
+# the terminal's modes before and after FERU-3, which it runs through a shell that notes its
+# process id, and its exit status. (A script of its own, since an interactive shell abandons
+# its command line when a program dies of SIGINT.) COLORTERM as the caller sets it.
+start_feru3() {
+    rm -f "$work/status" "$work/pid" "$work/stty.before" "$work/stty.after"
+    cat >"$work/run-feru3" <<SH
+#!/bin/sh
+stty -a >stty.before
+FERU_VIDEO=terminal COLORTERM='${COLORTERM:-}' sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' "$feru3" "\$@"
+echo \$? >status
+stty -a >stty.after
+SH
+    chmod +x "$work/run-feru3"
+    tmx send-keys -t feru -l "./run-feru3 $*"
+    tmx send-keys -t feru Enter
+    wait_for "FERU-3 starts" test -s "$work/pid"
+}
+feru3_status() { cat "$work/status"; }
+
+# expect_end WHAT STATUS: the program ends with that status.
+expect_end() {
+    wait_for "$1: the end" program_ended || return
+    expect_status "$1" "$2" "$(feru3_status)"
+}
+
+# write_slow_tile REPEATS: tile (30, 89) with a picture of altitudes 100-390 in its 120 x 120
+# samples, then altitude 100 up to 65536 samples, and that cycle repeated, so that each turn of
+# the 16-bit sample counter plots the same colours on the same pixels while the passes take
+# about REPEATS / 20 s each. The block's other tiles are left missing (one sample 0 each).
+write_slow_tile() {
+    python3 - "$1" <<'PY'
+import sys
+cycle = b"".join(b"%5d" % (100 + 10 * ((n % 120) // 4) if n < 14400 else 100)
+                 for n in range(65536))
+with open("30089.30S", "wb") as tile:
+    for _ in range(int(sys.argv[1])):
+        tile.write(cycle)
+PY
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The terminal comes back intact from the terminal host: its modes as they were, the alternate
+# screen left and the cursor shown, after a normal end and after each of the signals that end
+# the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT).
+source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/terminal.sh"
+
+# Every tile missing: the passes are over at once and the endless loop animates the palette.
+in_graphics() { pane_shows "▀"; }
+
+# expect_terminal_intact WHAT
+expect_terminal_intact() {
+    cmp -s "$work/stty.before" "$work/stty.after" ||
+        fail "$1: terminal modes changed: $(diff "$work/stty.before" "$work/stty.after")"
+    [ "$(pane_flag alternate_on)" = 0 ] || fail "$1: still on the alternate screen"
+    [ "$(pane_flag cursor_flag)" = 1 ] || fail "$1: the cursor is hidden"
+    in_graphics && fail "$1: the picture is still shown"
+}
+
+# No core file from SIGQUIT in the working directory.
+tmx send-keys -t feru -l "ulimit -c 0"
+tmx send-keys -t feru Enter
+
+COLORTERM=truecolor
+start_feru3
+wait_for "Esc: picture" in_graphics
+tmx send-keys -t feru Escape
+expect_end "Esc" 0
+expect_terminal_intact "Esc"
+
+for signal in TERM HUP INT QUIT; do
+    start_feru3
+    wait_for "SIG$signal: picture" in_graphics
+    kill -s "$signal" "$(cat "$work/pid")"
+    expect_end "SIG$signal" $((128 + $(kill -l "$signal")))
+    expect_terminal_intact "SIG$signal"
+done
+finish

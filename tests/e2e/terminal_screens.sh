@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The terminal host shows FERU-3's status screen in its colours, 24-bit or the 256-colour
+# fallback; F1 and Ctrl-C change nothing; Esc ends the program from the survey, leaving nothing
+# behind; what a fatal report leaves on the text screen stays visible after the end.
+source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/terminal.sh"
+
+# status_screen_in BACKGROUND FOREGROUND: the status screen's file line in white (FFFFFF, or
+# xterm's 231) on blue (0000AA, or xterm's 19), as the SGR sequences that tmux gives them.
+status_screen_in() {
+    pane_colours | grep -F -- " READING DATA-FILE : 30089.30S" >"$work/line" &&
+        grep -qF -- $'\e['"$1m" "$work/line" &&
+        grep -qF -- $'\e['"$2m READING DATA-FILE" "$work/line"
+}
+
+write_slow_tile 200
+
+COLORTERM=truecolor
+start_feru3
+wait_for "24-bit status screen" status_screen_in "48;2;0;0;170" "38;2;255;255;255"
+# Keys that are no command: a function key, Ctrl-C (an ordinary key, not an interrupt), a
+# cursor key. The survey goes on with its status screen.
+tmx send-keys -t feru F1 C-c Up
+sleep 1
+program_running || fail "F1, Ctrl-C and Up: the program ended with status $(feru3_status)"
+pane_shows " READING DATA-FILE : 30089.30S" || fail "F1, Ctrl-C and Up: the status screen went"
+tmx send-keys -t feru Escape
+expect_end "Esc in the survey" 0
+# FERU-3 clears its text screen before it ends: nothing of it is printed after the end.
+pane_shows "READING DATA-FILE" && fail "Esc in the survey: the status screen is still shown"
+
+COLORTERM=
+start_feru3
+wait_for "256-colour status screen" status_screen_in "48;5;19" "38;5;231"
+tmx send-keys -t feru Escape
+expect_end "Esc in the 256-colour survey" 0
+
+# A field of 40000 in the second tile: error 6 with its report and the key prompt, which a key
+# answers. The rows of the text screen down to the write position, which the report leaves
+# below the file line, stay under the command line after the end.
+rm -f 30089.30S
+printf '  100  200' >30089.30S
+printf '40000' >30090.30S
+COLORTERM=truecolor
+start_feru3
+wait_for "fatal report" pane_shows "Overflow in module FERU-3   at address"
+wait_for "fatal report" pane_shows "Hit any key to return to system"
+# The prompt drops the keys typed in its first fraction of a second: a key every half second.
+answer_prompt() {
+    program_ended && return
+    tmx send-keys -t feru x
+    sleep 0.5
+    program_ended
+}
+wait_for "key prompt" answer_prompt
+expect_status "fatal report" 6 "$(feru3_status)"
+# What stands between the last command line and the prompt after it.
+last_command_output() {
+    pane_text | awk '/^\$ \.\/run-feru3/ { out = ""; next } /^\$ *$/ { exit } { out = out $0 "\n" }
+                     END { printf "%s", out }'
+}
+final_screen_shown() {
+    last_command_output | grep -qE -- "^ {19} READING DATA-FILE : 30090\.30S$"
+}
+wait_for "final text screen" final_screen_shown
+[ "$(last_command_output | grep -c .)" -eq 1 ] ||
+    fail "final text screen: more than its file line: $(last_command_output)"
+finish
