@@ -90,8 +90,11 @@ std::uint16_t Keyboard::takeKey(KeyForm form) {
 }
 
 // Functions 01h and 11h: ZF clear and the next key in AX, which stays in the buffer, or ZF
-// set when there is none. Words that 01h would discard on reading are discarded here.
+// set when there is none. Words that 01h would discard on reading are discarded here. A
+// program that runs flat out never waits, so its key test is where switching the machine off
+// stops it.
 void Keyboard::peekKey(Registers& registers, KeyForm form) {
+    if (machine_.interrupts().poweredOff()) throw PoweredOff{};
     auto interruptsOff = machine_.interrupts().disable();
     while (const auto word = buffer_.peek()) {
         if (const auto seen = asSeenBy(*word, form)) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-3 in the window host on the sample block: Esc as soon as the status screen shows (the
-# survey or the pause after it), and in the endless loop C, F1, R, P and Esc as the window's
-# picture shows them.
+# survey or the pause after it); in the endless loop C, F1, R, P and Esc as the window's
+# picture shows them; closing the window in the endless loop.
 source "$FERU_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
@@ -76,5 +76,14 @@ PY
 press Escape
 wait_for_end "Esc in the endless loop" 0 30
 in_text_mode "$work/loop" || fail "Esc in the endless loop: not back in text mode"
+
+# SDL turns SIGTERM into the request to close the window: the program, running flat out in
+# its endless loop, ends as after Esc, with status 0.
+start_in_window "$feru3"
+wait_for_picture "the picture drawn before closing" 60 <<PY
+image.rgb(*$last_drawn) != (0, 0, 0)
+PY
+kill -TERM "$(cat "$work/program.pid")"
+wait_for_end "window closed in the endless loop" 0 30
 
 finish

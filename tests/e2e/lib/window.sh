@@ -36,11 +36,13 @@ start_xvfb() {
 
 # start_in_window PROGRAM [ARGUMENT...]: the program in its window, in the background, with a
 # terminal (from script) as its standard input so that keys come from the window. What it
-# writes goes to $work/console; window_id names its window once it has opened.
+# writes goes to $work/console, its process number to $work/program.pid; window_id names its
+# window once it has opened.
 start_in_window() {
     local command
     command=$(printf '%q ' "$@")
-    FERU_VIDEO=window script -qfec "$command" /dev/null </dev/null >"$work/console" 2>&1 &
+    FERU_VIDEO=window script -qfec "echo \$\$ >$(printf '%q' "$work/program.pid"); exec $command" \
+        /dev/null </dev/null >"$work/console" 2>&1 &
     program_pid=$!
     window_id=$(timeout 30 xdotool search --sync --name "^$(basename "$1")\$" | head -n 1)
     [ -n "$window_id" ] || { echo "no window: $(cat "$work/console")" >&2; exit 1; }
