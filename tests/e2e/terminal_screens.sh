@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal host shows FERU-3's status screen in its colours, 24-bit or the 256-colour
-# fallback; F1 and Ctrl-C change nothing; Esc ends the program from the survey, leaving nothing
+# fallback, centred and following a resize; F1 and Ctrl-C change nothing; Esc ends the program from the survey, leaving nothing
 # behind; what a fatal report leaves on the text screen stays visible after the end.
 source "$FERU_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
@@ -24,6 +24,13 @@ tmx send-keys -t feru F1 C-c Up
 sleep 1
 program_running || fail "F1, Ctrl-C and Up: the program ended with status $(feru3_status)"
 pane_shows " READING DATA-FILE : 30089.30S" || fail "F1, Ctrl-C and Up: the status screen went"
+# A resize is followed: the 80 x 25 screen stays centred, its file line from column 20.
+file_line_at() { pane_text | grep -qE -- "^ {$1} READING DATA-FILE : 30089\.30S"; }
+file_line_at 29 || fail "100 x 40: the file line is not at column 30 of the pane"
+tmx resize-window -t feru -x 120 -y 50
+wait_for "resized to 120 x 50" file_line_at 39
+tmx resize-window -t feru -x 100 -y 40
+wait_for "resized back" file_line_at 29
 tmx send-keys -t feru Escape
 expect_end "Esc in the survey" 0
 # FERU-3 clears its text screen before it ends: nothing of it is printed after the end.
