@@ -14,6 +14,14 @@ colours_in() { pane_colours | grep -oE '[34]8;2;[0-9]+;[0-9]+;[0-9]+' | cut -d';
 picture_is_black() { pane_shows "▀" && [ "$(colours_in)" = "0;0;0" ]; }
 picture_in_colour() { pane_shows "▀" && colours_in | grep -qv '^0;0;0$'; }
 rows_changed() { [ "$(picture_rows)" != "$1" ]; }
+# The tile's picture drawn and not changing: the drawing pass goes on over the same pixels.
+picture_stable() {
+    local before
+    picture_in_colour || return
+    before=$(picture_rows)
+    sleep 0.3
+    [ "$(picture_rows)" = "$before" ]
+}
 
 # Every tile missing: the survey is over at once and the pause of 36 ticks (about 1.98 s)
 # begins as the status screen shows. Esc seen by the pause ends it; the drawing pass's first
@@ -29,14 +37,13 @@ elapsed=$(($(now_ms) - typed))
 # A slow tile: the drawing pass takes seconds over a picture that stays the same.
 write_slow_tile 100
 start_feru3
-wait_for "drawing pass" picture_in_colour
+wait_for "drawing pass" picture_stable
 drawn=$(picture_rows)
-sleep 0.3
-[ "$(picture_rows)" = "$drawn" ] || fail "drawing pass: the picture changed without a key"
 tmx send-keys -t feru s
 wait_for "S in the drawing pass" rows_changed "$drawn"
 
-# The endless loop: the picture's colours change by themselves.
+# The endless loop: the picture's colours change by themselves, which they never do while the
+# drawing pass goes on over the drawn picture.
 loop_animates() {
     local before
     before=$(picture_rows)
@@ -49,7 +56,7 @@ wait_for "C in the endless loop" picture_is_black
 sleep 0.3
 picture_is_black || fail "C in the endless loop: the picture came back without R"
 tmx send-keys -t feru r
-wait_for "R in the endless loop" picture_in_colour
+wait_for "R in the endless loop" picture_stable
 wait_for "endless loop after R" loop_animates
 tmx send-keys -t feru Escape
 expect_end "Esc in the endless loop" 0

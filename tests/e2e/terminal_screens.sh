@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal host shows FERU-3's status screen in its colours, 24-bit or the 256-colour
-# fallback, centred and following a resize; F1 and Ctrl-C change nothing; Esc ends the program from the survey, leaving nothing
-# behind; what a fatal report leaves on the text screen stays visible after the end.
+# fallback, centred and following a resize; F1 and Ctrl-C change nothing; Esc ends the program
+# from the survey, leaving nothing behind; what a fatal report leaves on the text screen stays
+# visible after the end.
 source "$FERU_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 
