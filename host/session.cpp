@@ -112,7 +112,8 @@ int runSession(const SessionOptions& options, const Program& program) {
         std::make_unique<pc::Machine>(pc::MachineOptions{options.settings.adapter, options.dos});
     pc::Machine& machine = *poweredOn;
     SnapshotRecorder snapshot(machine, options);
-    std::unique_ptr<FrontEnd> frontEnd = openFrontEnd(options.settings.video, machine, FrontEndInfo{options.programName});
+    std::unique_ptr<FrontEnd> frontEnd =
+        openFrontEnd(options.settings.video, machine, FrontEndInfo{options.programName});
     int status = 0;
     {
         TimerThread timer(machine);
