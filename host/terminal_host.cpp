@@ -13,6 +13,7 @@
 #include "host/terminal_device.h"
 #include "host/terminal_frame.h"
 #include "host/terminal_input.h"
+#include "host/terminal_signals.h"
 
 namespace host {
 
@@ -41,7 +42,10 @@ class TerminalHost : public FrontEnd {
     TerminalHost(pc::Machine& machine, std::unique_ptr<TerminalDevice> terminal)
         : machine_(machine),
           terminal_(std::move(terminal)),
-          canvas_(colourDepthFrom(std::getenv("COLORTERM"))) {}
+          canvas_(colourDepthFrom(std::getenv("COLORTERM"))) {
+        // The front end opens before the program's and the timer's threads start.
+        blockEndingSignals();
+    }
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
@@ -53,6 +57,7 @@ class TerminalHost : public FrontEnd {
     }
 
     void run(const ProgramEnd& programEnd) override {
+        unblockEndingSignals();
         Clock::time_point nextFrame = Clock::now();
         while (!programEnd.ended()) {
             const Clock::time_point now = Clock::now();
@@ -93,7 +98,10 @@ class TerminalHost : public FrontEnd {
         const ssize_t count = ::read(terminal_->fd(), bytes.data(), bytes.size());
         if (count < 0) return errno == EINTR || errno == EAGAIN;
         if (count == 0) return false;
-        lastByte_ = Clock::now();
+        const Clock::time_point now = Clock::now();
+        // An Esc whose wait ran out before these bytes came is a key of its own.
+        if (input_.waiting() && now >= lastByte_ + escapeTimeoutMs) type(input_.timeOut());
+        lastByte_ = now;
         type(input_.feed(std::span(bytes.data(), static_cast<std::size_t>(count))));
         return true;
     }

@@ -1,5 +1,6 @@
 #include "host/terminal_signals.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +10,8 @@ namespace host {
 
 namespace {
 
+// The signals that end the process from outside, and with them those of a crash.
+constexpr std::array<int, 4> endingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array<int, 7> guardedSignals{SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
                                             SIGABRT, SIGSEGV, SIGBUS};
 
@@ -31,7 +34,22 @@ void restoreAndReraise(int signal) {
     ::raise(signal);
 }
 
+void maskEndingSignals(int how) {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : endingSignals) sigaddset(&signals, signal);
+    ::pthread_sigmask(how, &signals, nullptr);
+}
+
 }  // namespace
+
+void blockEndingSignals() {
+    maskEndingSignals(SIG_BLOCK);
+}
+
+void unblockEndingSignals() {
+    maskEndingSignals(SIG_UNBLOCK);
+}
 
 TerminalSignalGuard::TerminalSignalGuard(int fd, const termios& saved) {
     guardedModes = saved;

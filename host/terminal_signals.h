@@ -18,6 +18,14 @@ class TerminalSignalGuard {
     ~TerminalSignalGuard();
 };
 
+// The signals that end the process from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT) are best
+// taken by the thread that draws, so that no frame goes on being written after the handler has
+// given the screen back. Blocking them on the drawing thread before the other threads start
+// keeps them from those threads, which inherit the mask; unblocking them on the drawing thread
+// afterwards makes it the only one that takes them.
+void blockEndingSignals();
+void unblockEndingSignals();
+
 // What gives a taken-over terminal's screen back: default colours, the cursor shown, the
 // alternate screen left.
 inline constexpr char terminalRestoreBytes[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
