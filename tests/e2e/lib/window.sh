@@ -5,9 +5,11 @@ for tool in Xvfb xdotool xwd script; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-# SDL and the X libraries keep some memory to the end and run threads of their own; the
-# sanitizers are told to leave what happens inside them alone.
-export LSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/sdl-lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# SDL and the X libraries run threads and take locks of their own; ThreadSanitizer is told to
+# leave what happens inside them alone. The GL driver that SDL loads keeps memory it never
+# frees and is unloaded by the end, so that its blocks cannot be named for a suppression: leak
+# checking is left to the tests without a window.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export TSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/sdl-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 xvfb_pid=""
