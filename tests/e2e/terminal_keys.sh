@@ -32,7 +32,9 @@ typed=$(now_ms)
 tmx send-keys -t feru Escape
 expect_end "Esc in the pause" 0
 elapsed=$(($(now_ms) - typed))
-[ $elapsed -lt 1200 ] || fail "Esc in the pause: the program ended ${elapsed} ms after the key"
+# Had the pause run its 1.98 s out, the end would come later still; the bound leaves room for a
+# slow machine (sanitizer builds, two cores) between the key and the end.
+[ $elapsed -lt 1500 ] || fail "Esc in the pause: the program ended ${elapsed} ms after the key"
 
 # A slow tile: the drawing pass takes seconds over a picture that stays the same.
 write_slow_tile 100
