@@ -273,8 +273,9 @@ double decimalValue(Scanner& scan, const Where& where) {
 }  // namespace
 
 double numericValue(std::string_view text, const Where& where) {
-    const std::size_t first = text.find_first_not_of(" \t\n");
-    if (first != std::string_view::npos && text[first] == '&') {
+    std::size_t first = 0;
+    while (first < text.size() && isLeadingBlank(text[first])) ++first;
+    if (first < text.size() && text[first] == '&') {
         Scanner scan(text.substr(first));
         return radixValue(scan, where);
     }

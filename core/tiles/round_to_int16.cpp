@@ -1,6 +1,7 @@
 #include "core/tiles/round_to_int16.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace core {
 
@@ -19,6 +20,14 @@ constexpr double half = 0.5;
 std::int16_t roundToInt16(double value, const Where& where) {
     if (!std::isfinite(value) || value < lowestInt16 - 1.0 || value > highestInt16 + 1.0) {
         throw console::RunTimeError(console::ErrorNumber::overflow, where);
+    }
+    // Most numbers are whole already: a tile's altitudes are written as integers.
+    const auto whole = static_cast<std::int32_t>(value);
+    if (whole == value) {
+        if (whole < lowestInt16 || whole > highestInt16) {
+            throw console::RunTimeError(console::ErrorNumber::overflow, where);
+        }
+        return static_cast<std::int16_t>(whole);
     }
     const double below = std::floor(value);
     const double fraction = value - below;  // exact for every double
