@@ -32,7 +32,7 @@ struct MachineOptions {
 // The emulated PC: memory, ports, interrupt vectors, and the BIOS and DOS services behind them.
 // It starts as the command prompt leaves it after CLS.
 class Machine {
-public:
+  public:
     explicit Machine(MachineOptions options = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -81,7 +81,7 @@ public:
     void markEndSequence();
     void setEndSequenceListener(std::function<void()> listener);
 
-private:
+  private:
     static constexpr std::uint16_t vgaFirstPort = 0x3B0;
     static constexpr std::uint16_t vgaLastPort = 0x3DF;
 

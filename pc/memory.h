@@ -22,7 +22,7 @@ constexpr Linear linear(std::uint16_t segment, std::uint16_t offset) {
 // The front ends read the text memory and the BIOS data area while the program writes them,
 // so every single access is a relaxed atomic one: a torn screen is possible, a race is not.
 class Memory {
-public:
+  public:
     static constexpr std::size_t sizeBytes = 0x100000;
     static constexpr Linear graphicsWindow = 0xA0000;
     static constexpr Linear graphicsWindowBytes = 0x10000;
@@ -76,10 +76,12 @@ public:
     }
 
     void copyIn(Linear address, std::span<const std::uint8_t> data) {
-        for (std::size_t i = 0; i < data.size(); ++i) write8(address + static_cast<Linear>(i), data[i]);
+        for (std::size_t i = 0; i < data.size(); ++i)
+            write8(address + static_cast<Linear>(i), data[i]);
     }
     void copyOut(Linear address, std::span<std::uint8_t> data) const {
-        for (std::size_t i = 0; i < data.size(); ++i) data[i] = read8(address + static_cast<Linear>(i));
+        for (std::size_t i = 0; i < data.size(); ++i)
+            data[i] = read8(address + static_cast<Linear>(i));
     }
 
     // Conventional memory as host bytes, for DOS reads that land straight in a program's
@@ -88,7 +90,7 @@ public:
         return std::span<std::uint8_t>(bytes_).subspan(address, count);
     }
 
-private:
+  private:
     Vga& vga_;
     alignas(64) mutable std::array<std::uint8_t, sizeBytes> bytes_{};
 };

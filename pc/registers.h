@@ -20,7 +20,9 @@ struct Registers {
     bool zero = false;
 
     static constexpr std::uint8_t low(std::uint16_t r) { return static_cast<std::uint8_t>(r); }
-    static constexpr std::uint8_t high(std::uint16_t r) { return static_cast<std::uint8_t>(r >> 8); }
+    static constexpr std::uint8_t high(std::uint16_t r) {
+        return static_cast<std::uint8_t>(r >> 8);
+    }
     static constexpr std::uint16_t withLow(std::uint16_t r, std::uint8_t v) {
         return static_cast<std::uint16_t>((r & 0xFF00) | v);
     }
