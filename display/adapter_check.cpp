@@ -53,21 +53,23 @@ std::uint8_t tickByte(const pc::Machine& machine) {
 // still. The bit is watched until the low byte of the tick count has changed twice, so the
 // window is one to two ticks long whatever part of a tick it starts in. Hardware interrupts
 // are enabled here (the program holds no CLI), so the timer goes on counting; the loop polls
-// the port, as the test must.
+// the port, as the test must. The port is read once more after the tick byte's last change,
+// so that the readings span the whole window even if the processor was held off just before
+// it closed.
 AdapterClass statusPortTest(pc::Machine& machine, std::uint16_t statusPort) {
     const auto bit7 = [&] { return machine.inb(statusPort) & statusBit7; };
     const std::uint8_t reference = bit7();
     std::uint8_t noted = tickByte(machine);
     int tickChanges = 0;
-    while (tickChanges < 2) {
-        if (bit7() != reference) return AdapterClass::hercules;
+    for (;;) {
         const std::uint8_t now = tickByte(machine);
         if (now != noted) {
             noted = now;
             ++tickChanges;
         }
+        if (bit7() != reference) return AdapterClass::hercules;
+        if (tickChanges == 2) return AdapterClass::mda;
     }
-    return AdapterClass::mda;
 }
 
 std::uint16_t crtcBase(const pc::Machine& machine) {

@@ -13,7 +13,7 @@ constexpr std::uint16_t keyboardStatusPort = 0x64;
 
 Machine::Machine(MachineOptions options)
     : adapter_(*options.adapter),
-      vga_(adapter_.statusBit7),
+      vga_(adapter_.statusBit7, *options.clock),
       memory_(vga_),
       video_(*this),
       keyboard_(*this),

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "pc/adapter_model.h"
+#include "pc/clock.h"
 #include "pc/dos.h"
 #include "pc/interrupts.h"
 #include "pc/keyboard.h"
@@ -27,6 +28,8 @@ struct PoweredOff {};
 struct MachineOptions {
     const AdapterModel* adapter = &defaultAdapterModel();
     DosOptions dos;
+    // The time that the display's beam keeps.
+    const Clock* clock = &hostClock();
 };
 
 // The emulated PC: memory, ports, interrupt vectors, and the BIOS and DOS services behind them.

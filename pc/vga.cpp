@@ -2,21 +2,7 @@
 
 namespace pc {
 
-namespace {
-
-// The display timing that the status port reflects: a line of 31.78 µs (the 25.175 MHz clock,
-// 800 dots) and 449 lines a frame, about 70 frames a second, of which the last lines are the
-// vertical retrace. Reads are only ever polled, so a clock is enough; nothing is scheduled.
-constexpr std::chrono::nanoseconds linePeriod{31778};
-constexpr std::int64_t linesPerFrame = 449;
-constexpr std::int64_t visibleLines = 400;
-constexpr std::int64_t retraceLines = 2;
-constexpr std::chrono::nanoseconds visiblePartOfLine{25422};
-
-}  // namespace
-
-Vga::Vga(StatusBit7 statusBit7)
-    : statusBit7_(statusBit7), poweredOn_(std::chrono::steady_clock::now()) {}
+Vga::Vga(StatusBit7 statusBit7, const Clock& clock) : inputStatus_(statusBit7, clock) {}
 
 void Vga::portWriteOther(std::uint16_t port, std::uint8_t value) {
     const std::uint16_t crtcIndex = crtcIndexPort();
@@ -56,7 +42,7 @@ std::uint8_t Vga::portRead(std::uint16_t port) {
     const std::uint16_t crtcIndex = crtcIndexPort();
     if (port == crtcIndex) return crtc_.readIndex();
     if (port == crtcIndex + 1) return crtc_.readData();
-    if (port == crtcIndex + 6) return inputStatus();
+    if (port == crtcIndex + 6) return readInputStatus();
     switch (port) {
         case AttributeController::indexDataPort:
             return attribute_.readIndex();
@@ -85,22 +71,10 @@ std::uint8_t Vga::portRead(std::uint16_t port) {
     }
 }
 
-// Input Status 1: bit 0 while the beam is outside the visible area, bit 3 during the vertical
-// retrace, bit 7 as the adapter drives it. Reading it resets the attribute flip-flop.
-std::uint8_t Vga::inputStatus() {
+// Reading Input Status 1 also resets the attribute controller's index/data flip-flop.
+std::uint8_t Vga::readInputStatus() {
     attribute_.resetFlipFlop();
-    const auto elapsed = std::chrono::steady_clock::now() - poweredOn_;
-    const std::int64_t line = elapsed / linePeriod;
-    const auto intoLine = elapsed % linePeriod;
-    const std::int64_t lineOfFrame = line % linesPerFrame;
-    const bool verticalRetrace =
-        lineOfFrame >= visibleLines + 12 && lineOfFrame < visibleLines + 12 + retraceLines;
-    const bool blank = lineOfFrame >= visibleLines || intoLine >= visiblePartOfLine;
-    std::uint8_t status = 0;
-    if (blank) status |= 0x01;
-    if (verticalRetrace) status |= 0x08;
-    if (statusBit7_ == StatusBit7::followsVerticalSync && !verticalRetrace) status |= 0x80;
-    return status;
+    return inputStatus_.read();
 }
 
 }  // namespace pc

@@ -2,21 +2,18 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/clock.h"
 #include "pc/vga_attribute.h"
 #include "pc/vga_crtc.h"
 #include "pc/vga_dac.h"
 #include "pc/vga_graphics.h"
+#include "pc/vga_input_status.h"
 #include "pc/vga_sequencer.h"
 
 namespace pc {
-
-// How bit 7 of the display status port behaves: on a VGA it is unused and reads 0; a Hercules
-// card drives it with the vertical sync; an MDA leaves it still.
-enum class StatusBit7 { unused, followsVerticalSync, stuck };
 
 // The VGA: four 64 KB planes behind the graphics window, its register groups and their ports.
 // The planes are stored interleaved, byte 4·offset + plane, so that chained and unchained
@@ -32,7 +29,7 @@ class Vga {
     static constexpr std::uint16_t colourStatusPort = 0x3DA;
     static constexpr std::uint16_t monoStatusPort = 0x3BA;
 
-    explicit Vga(StatusBit7 statusBit7 = StatusBit7::unused);
+    explicit Vga(StatusBit7 statusBit7 = StatusBit7::unused, const Clock& clock = hostClock());
     Vga(const Vga&) = delete;
     Vga& operator=(const Vga&) = delete;
 
@@ -114,7 +111,7 @@ class Vga {
 
   private:
     void portWriteOther(std::uint16_t port, std::uint8_t value);
-    std::uint8_t inputStatus();
+    std::uint8_t readInputStatus();
 
     Sequencer sequencer_;
     CrtController crtc_;
@@ -122,8 +119,7 @@ class Vga {
     AttributeController attribute_;
     Dac dac_;
     std::atomic<std::uint8_t> miscOutput_{0x67};
-    StatusBit7 statusBit7_;
-    std::chrono::steady_clock::time_point poweredOn_;
+    InputStatus inputStatus_;
     alignas(64) mutable std::array<std::uint8_t, planeCount * planeBytes> planes_{};
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,9 +30,13 @@ using display::AdapterClass;
 using display::DetectedAdapter;
 using display::DisplayKind;
 
-pc::MachineOptions withAdapter(const std::string& name) {
+using namespace std::chrono_literals;
+using std::chrono::nanoseconds;
+
+pc::MachineOptions withAdapter(const std::string& name, const pc::Clock& clock) {
     pc::MachineOptions options;
     options.adapter = pc::findAdapterModel(name);
+    options.clock = &clock;
     return options;
 }
 
@@ -42,7 +47,7 @@ class AdapterCheckTest : public ::testing::Test {
     using Answer = std::function<bool(pc::Registers&)>;
 
     void build(const std::string& adapter, Answer answer = {}) {
-        machine = std::make_unique<pc::Machine>(withAdapter(adapter));
+        machine = std::make_unique<pc::Machine>(withAdapter(adapter, *clock));
         machine->interrupts().setVector(0x10, [this, answer](pc::Registers& registers) {
             functions.push_back(registers.ah());
             if (!answer || !answer(registers)) machine->service(0x10, registers);
@@ -64,6 +69,7 @@ class AdapterCheckTest : public ::testing::Test {
         return machine->memory().read32(pc::bda::at(pc::bda::timerTicks));
     }
 
+    const pc::Clock* clock = &pc::hostClock();
     std::unique_ptr<pc::Machine> machine;
     std::vector<std::uint8_t> functions;
 };
@@ -131,8 +137,96 @@ TEST_F(AdapterCheckTest, EgaInformationGivesTheDisplayKindOfItsAnswer) {
               (DetectedAdapter{AdapterClass::ega, DisplayKind::monochrome}));
 }
 
-// The monochrome adapters are told apart by their status port over one to two timer ticks,
-// so the machine's timer runs as the host runs it.
+// The processor as the host schedules it: after each reading of the clock the host holds it
+// off for the next gap in turn, and the timer ticks that fall due meanwhile reach the machine
+// before it goes on, as the timer thread would raise them.
+class ScheduledClock final : public pc::Clock {
+  public:
+    ScheduledClock(nanoseconds start, std::vector<nanoseconds> gaps)
+        : time_(start), gaps_(std::move(gaps)) {
+        while (host::timeOfTick(nextTick_) <= time_) ++nextTick_;
+    }
+    void drive(pc::Machine& machine) { machine_ = &machine; }
+
+    nanoseconds now() const override {
+        const nanoseconds reading = time_;
+        time_ += gaps_[readings_++ % gaps_.size()];
+        for (; machine_ && host::timeOfTick(nextTick_) <= time_; ++nextTick_) {
+            machine_->hardwareInterrupt(0x08);
+        }
+        return reading;
+    }
+
+  private:
+    mutable nanoseconds time_;
+    std::vector<nanoseconds> gaps_;
+    mutable std::size_t readings_ = 0;
+    mutable std::uint64_t nextTick_ = 0;
+    pc::Machine* machine_ = nullptr;
+};
+
+std::vector<nanoseconds> heldOffAfter(std::size_t quickReadings, nanoseconds heldOff) {
+    std::vector<nanoseconds> gaps(quickReadings, 1us);
+    gaps.push_back(heldOff);
+    return gaps;
+}
+
+// The status-port test decides the same however the host schedules the processor: a Hercules
+// card at the first differing reading, an MDA after the tick byte's second change.
+TEST_F(AdapterCheckTest, MonochromeAdaptersAreToldApartHoweverTheProcessorIsScheduled) {
+    struct Schedule {
+        std::string name;
+        nanoseconds start;
+        std::vector<nanoseconds> gaps;
+    };
+    const Schedule schedules[] = {
+        {"a reading every microsecond", 0ns, {1us}},
+        {"a reading every 5 ms", 0ns, {5ms}},
+        {"held off for 60 ms after every 5000th reading", 0ns, heldOffAfter(5000, 60ms)},
+        {"held off for 60 ms after every other reading", 0ns, heldOffAfter(1, 60ms)},
+        // The window's first tick comes at once and the processor is held off past the
+        // second before the beam has reached a retrace.
+        {"held off for 60 ms just after a tick", host::timeOfTick(1) - 100us,
+         heldOffAfter(200, 60ms)},
+    };
+    const std::pair<std::string, DetectedAdapter> models[] = {
+        {"hercules", {AdapterClass::hercules, DisplayKind::monochrome}},
+        {"mda", {AdapterClass::mda, DisplayKind::monochrome}},
+    };
+    for (const Schedule& schedule : schedules) {
+        for (const auto& [model, expected] : models) {
+            ScheduledClock scheduled(schedule.start, schedule.gaps);
+            clock = &scheduled;
+            build(model);
+            scheduled.drive(*machine);
+            const std::uint32_t before = ticks();
+            EXPECT_EQ(display::detectAdapter(*machine), expected) << model << ", " << schedule.name;
+            const std::uint32_t ticksTaken = ticks() - before;
+            if (expected.adapterClass == AdapterClass::mda) {
+                EXPECT_GE(ticksTaken, 2u) << model << ", " << schedule.name;
+            }
+            machine.reset();
+        }
+    }
+}
+
+// A Hercules card is known by the first differing reading, within a frame of the beam and
+// before the tick count has moved.
+TEST_F(AdapterCheckTest, HerculesIsKnownWithinAFrame) {
+    ScheduledClock scheduled(0ns, {1us});
+    clock = &scheduled;
+    build("hercules");
+    scheduled.drive(*machine);
+    const std::uint32_t before = ticks();
+    const nanoseconds started = scheduled.now();
+    EXPECT_EQ(display::detectAdapter(*machine),
+              (DetectedAdapter{AdapterClass::hercules, DisplayKind::monochrome}));
+    EXPECT_LT(scheduled.now() - started, 15ms) << "the beam's time that the check took";
+    EXPECT_EQ(ticks(), before);
+}
+
+// With the machine's timer as the host runs it: the adapter check and the timer thread share
+// the machine as the program and its interrupts do.
 class AdapterCheckThreads : public AdapterCheckTest {
   protected:
     DetectedAdapter detectWithTimer(std::uint32_t& ticksTaken) {
@@ -154,8 +248,6 @@ TEST_F(AdapterCheckThreads, HerculesStatusBitTogglesWithinTheWindow) {
         std::uint32_t ticksTaken = 0;
         EXPECT_EQ(detectWithTimer(ticksTaken),
                   (DetectedAdapter{AdapterClass::hercules, DisplayKind::monochrome}));
-        // The first differing reading ends the test, within a frame of the display.
-        EXPECT_LE(ticksTaken, 1u);
     }
 }
 
@@ -171,7 +263,6 @@ TEST_F(AdapterCheckThreads, MdaStatusBitStaysStillForTheWholeWindow) {
                   (DetectedAdapter{AdapterClass::mda, DisplayKind::monochrome}));
         // The window closes at the second change of the tick byte.
         EXPECT_GE(ticksTaken, 2u);
-        EXPECT_LE(ticksTaken, 3u);
     }
 }
 
