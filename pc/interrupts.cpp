@@ -23,9 +23,12 @@ void Interrupts::delivered() {
     haltWake_.notify_all();
 }
 
+// The count goes up while the halt lock is held, so an interrupt raised by whoever saw it go
+// up is delivered after the wait began and wakes it.
 void Interrupts::halt() {
     std::unique_lock lock(haltLock_);
     const std::uint64_t seen = deliveredCount_;
+    halts_.fetch_add(1, std::memory_order_release);
     haltWake_.wait(lock, [&] { return deliveredCount_ != seen || poweredOff(); });
 }
 
@@ -33,6 +36,7 @@ void Interrupts::enableAndHalt(std::unique_lock<std::recursive_mutex>& interrupt
     std::unique_lock lock(haltLock_);
     const std::uint64_t seen = deliveredCount_;
     interruptsOff.unlock();
+    halts_.fetch_add(1, std::memory_order_release);
     haltWake_.wait(lock, [&] { return deliveredCount_ != seen || poweredOff(); });
 }
 

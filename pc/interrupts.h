@@ -46,6 +46,9 @@ class Interrupts {
     void enableAndHalt(std::unique_lock<std::recursive_mutex>& interruptsOff);
     void powerOff();
     bool poweredOff() const { return poweredOff_.load(std::memory_order_acquire); }
+    // How many times the processor has halted: a front end or a test that waits for the
+    // program to be idle, waiting on what an interrupt brings, watches it go up.
+    std::uint64_t halts() const { return halts_.load(std::memory_order_acquire); }
 
   private:
     mutable std::mutex vectorsLock_;
@@ -55,6 +58,7 @@ class Interrupts {
     std::mutex haltLock_;
     std::condition_variable haltWake_;
     std::uint64_t deliveredCount_ = 0;
+    std::atomic<std::uint64_t> halts_{0};
     std::atomic<bool> poweredOff_{false};
 };
 

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -20,11 +21,13 @@ constexpr std::uint8_t keyboardVector = 0x09;
 class ConsolePause {
   public:
     explicit ConsolePause(Rig& rig, std::int32_t seconds) : rig_(rig) {
+        const std::uint64_t halts = rig_.machine().interrupts().halts();
         ended_ = std::async(std::launch::async,
                             [this, seconds] { rig_.console().pauseSeconds(seconds); });
-        // The hooks go in first, then the flag is set at once.
-        while (!rig_.machine().interrupts().hooked(userTickVector)) std::this_thread::yield();
-        std::this_thread::sleep_for(50ms);
+        // The pause halts once its hooks, its flag and its countdown are in place.
+        EXPECT_TRUE(testsupport::eventually([&] {
+            return rig_.machine().interrupts().halts() > halts;
+        })) << "the pause never waited";
     }
     ~ConsolePause() {
         // Whatever the test found, the pause must end before the machine goes.
@@ -35,9 +38,11 @@ class ConsolePause {
     void ticks(int count) {
         for (int i = 0; i < count; ++i) rig_.machine().hardwareInterrupt(timerVector);
     }
-    bool ended(std::chrono::milliseconds within) {
+    // Whether the pause has ended within the time: a short look where it must not have.
+    bool endedWithin(std::chrono::milliseconds within) {
         return ended_.wait_for(within) == std::future_status::ready;
     }
+    bool ends() { return endedWithin(testsupport::patience); }
 
   private:
     Rig& rig_;
@@ -51,9 +56,9 @@ TEST(ConsoleThreads, PauseLastsItsTicks) {
         Rig rig;
         ConsolePause pause(rig, seconds);
         pause.ticks(ticks - 1);
-        EXPECT_FALSE(pause.ended(50ms)) << seconds;
+        EXPECT_FALSE(pause.endedWithin(50ms)) << seconds;
         pause.ticks(1);
-        EXPECT_TRUE(pause.ended(2s)) << seconds;
+        EXPECT_TRUE(pause.ends()) << seconds;
     }
 }
 
@@ -63,9 +68,9 @@ TEST(ConsoleThreads, KeyPressEndsThePauseWithoutBeingConsumed) {
     ConsolePause pause(rig, 2);
     pause.ticks(18);
     rig.machine().keyboard().receive(0x9D);  // Ctrl released
-    EXPECT_FALSE(pause.ended(50ms));
+    EXPECT_FALSE(pause.endedWithin(50ms));
     rig.machine().keyboard().receive(0x01);  // Esc pressed
-    ASSERT_TRUE(pause.ended(2s));
+    ASSERT_TRUE(pause.ends());
     rig.machine().keyboard().receive(0x81);
     EXPECT_EQ(rig.console().pollKey(), "\x1B");
 }
@@ -77,10 +82,10 @@ TEST(ConsoleThreads, PauseWithoutCountdownWaitsForAKey) {
     rig.machine().interrupts().setVector(userTickVector, [&](pc::Registers&) { ++userTicks; });
     ConsolePause pause(rig, 0);
     pause.ticks(100);
-    EXPECT_FALSE(pause.ended(50ms));
+    EXPECT_FALSE(pause.endedWithin(50ms));
     EXPECT_EQ(userTicks, 100);
     rig.machine().keyboard().receive(0x2A);  // Shift alone counts
-    EXPECT_TRUE(pause.ended(2s));
+    EXPECT_TRUE(pause.ends());
 }
 
 // The hooks stay until the end of the program, which gives the vectors back.
@@ -89,7 +94,7 @@ TEST(ConsoleThreads, HooksStayUntilTheEnd) {
     {
         ConsolePause pause(rig, 1);
         pause.ticks(18);
-        ASSERT_TRUE(pause.ended(2s));
+        ASSERT_TRUE(pause.ends());
     }
     EXPECT_TRUE(rig.machine().interrupts().hooked(keyboardVector));
     EXPECT_TRUE(rig.machine().interrupts().hooked(userTickVector));

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -140,19 +141,23 @@ TEST(ConsoleThreads, KeyPromptAfterAFatalErrorAtTheConsole) {
     std::future<int> status = std::async(std::launch::async, [&] {
         return consoletest::exitStatusOf([&] { rig.console().endProgram(EndKind::fatal, 6); });
     });
-    const auto tick = [&] {
-        rig.machine().hardwareInterrupt(0x08);
-        std::this_thread::sleep_for(2ms);
+    // Each tick waits until the program has halted again, waiting for the next one or for a
+    // key: the ticks step the prompt through its delay whatever the host's pace.
+    pc::Interrupts& interrupts = rig.machine().interrupts();
+    const auto haltedAgain = [&](std::uint64_t halts) {
+        return testsupport::eventually([&] { return interrupts.halts() > halts; });
     };
-    const auto prompted = [&] { return rig.rowText(2) == "Hit any key to return to system"; };
-    for (int i = 0; i < 5000 && !prompted(); ++i) tick();
-    ASSERT_TRUE(prompted());
-    for (int i = 0; i < 10; ++i) tick();
-    EXPECT_NE(status.wait_for(0ms), std::future_status::ready);
+    EXPECT_TRUE(haltedAgain(0)) << "the prompt never waited";
+    EXPECT_EQ(rig.rowText(2), "Hit any key to return to system");
+    for (int i = 0; i < 10; ++i) {
+        const std::uint64_t halts = interrupts.halts();
+        rig.machine().hardwareInterrupt(0x08);
+        EXPECT_TRUE(haltedAgain(halts)) << "tick " << i;
+    }
+    EXPECT_NE(status.wait_for(0ms), std::future_status::ready) << "a key typed ahead was taken";
     rig.machine().keyboard().receive(0x39);  // Space
     rig.machine().keyboard().receive(0xB9);
-    for (int i = 0; i < 1000 && status.wait_for(0ms) != std::future_status::ready; ++i) tick();
-    if (status.wait_for(0ms) != std::future_status::ready) rig.machine().interrupts().powerOff();
+    if (status.wait_for(testsupport::patience) != std::future_status::ready) interrupts.powerOff();
     EXPECT_EQ(status.get(), 6);
     EXPECT_EQ(screenAtMark, "Hit any key to return to system");
     rig.machine().setEndSequenceListener({});

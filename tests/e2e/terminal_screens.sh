@@ -14,7 +14,7 @@ status_screen_in() {
         grep -qF -- $'\e['"$2m READING DATA-FILE" "$work/line"
 }
 
-write_slow_tile 200
+write_endless_tile
 
 COLORTERM=truecolor
 start_feru3
@@ -22,7 +22,7 @@ wait_for "24-bit status screen" status_screen_in "48;2;0;0;170" "38;2;255;255;25
 # Keys that are no command: a function key, Ctrl-C (an ordinary key, not an interrupt), a
 # cursor key. The survey goes on with its status screen.
 tmx send-keys -t feru F1 C-c Up
-sleep 1
+sleep 0.5
 program_running || fail "F1, Ctrl-C and Up: the program ended with status $(feru3_status)"
 pane_shows " READING DATA-FILE : 30089.30S" || fail "F1, Ctrl-C and Up: the status screen went"
 # A resize is followed: the 80 x 25 screen stays centred, its file line from column 20.

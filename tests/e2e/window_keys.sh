@@ -21,28 +21,29 @@ in_text_mode() {
 }
 
 FERU_SNAPSHOT="$work/early" start_in_window "$feru3"
-wait_for_picture "status screen" 30 <<PY
+wait_for_picture "status screen" <<PY
 image.rgb(320, 300) == (0, 0, 170)
 PY
 press Escape
-wait_for_end "Esc in the survey or the pause" 0 30
+wait_for_end "Esc in the survey or the pause" 0
 in_text_mode "$work/early" || fail "Esc in the survey or the pause: not back in text mode"
 
 FERU_SNAPSHOT="$work/loop" start_in_window "$feru3"
-wait_for_picture "the picture drawn" 60 <<PY
+wait_for_picture "the picture drawn" <<PY
 image.rgb(*$last_drawn) != (0, 0, 0) and image.rgb(320, 300) != (0, 0, 170)
 PY
 # The endless loop changes the palette all the time: the picture's colours change.
 capture before
-wait_for_picture "the palette animated" 10 <<PY
+wait_for_picture "the palette animated" <<PY
 any(image.rgb(x, y) != __import__("xwd").read_xwd("$work/before.xwd").rgb(x, y) for x, y in $points)
 PY
 
 press c
-wait_for_picture "C: the picture cleared" 10 <<PY
+wait_for_picture "C: the picture cleared" <<PY
 all(image.rgb(x, y) == (0, 0, 0) for x, y in $points)
 PY
-# F1 is no command: the cleared screen stays black, since colour 0 is never animated.
+# F1 is no command: the cleared screen stays black, since colour 0 is never animated, and R
+# after it is taken as R, so that F1 neither ended the program nor held it.
 press F1
 sleep 0.5
 capture after_f1
@@ -53,37 +54,39 @@ import xwd
 image = xwd.read_xwd(sys.argv[2])
 assert all(image.rgb(x, y) == (0, 0, 0) for x, y in eval(sys.argv[3]))
 PY
-kill -0 "$program_pid" 2>/dev/null || fail "F1 ended the program"
 
 press r
-wait_for_picture "R: the picture drawn again" 60 <<PY
+wait_for_picture "R: the picture drawn again" <<PY
 image.rgb(*$last_drawn) != (0, 0, 0)
 PY
 
-# P holds the program until the next key, which it takes: the palette stands still; S then
-# lets the loop go on.
+# P holds the program until the next key, which it takes, Esc included: the palette stands
+# still, then the loop goes on.
+palette_still() {
+    capture held
+    sleep 0.3
+    capture still_held
+    cmp -s "$work/held.xwd" "$work/still_held.xwd"
+}
 press p
-sleep 0.3
-capture held
-sleep 0.5
-capture still_held
-cmp -s "$work/held.xwd" "$work/still_held.xwd" || fail "P: the palette went on changing"
-press s
-wait_for_picture "S after P: the palette animated again" 10 <<PY
+wait_until "P: the palette stands still" palette_still
+press Escape
+wait_for_picture "Esc after P: the palette animated again" <<PY
 any(image.rgb(x, y) != __import__("xwd").read_xwd("$work/held.xwd").rgb(x, y) for x, y in $points)
 PY
+kill -0 "$program_pid" 2>/dev/null || fail "Esc after P ended the program"
 
 press Escape
-wait_for_end "Esc in the endless loop" 0 30
+wait_for_end "Esc in the endless loop" 0
 in_text_mode "$work/loop" || fail "Esc in the endless loop: not back in text mode"
 
 # SDL turns SIGTERM into the request to close the window: the program, running flat out in
 # its endless loop, ends as after Esc, with status 0.
 start_in_window "$feru3"
-wait_for_picture "the picture drawn before closing" 60 <<PY
+wait_for_picture "the picture drawn before closing" <<PY
 image.rgb(*$last_drawn) != (0, 0, 0)
 PY
 kill -TERM "$(cat "$work/program.pid")"
-wait_for_end "window closed in the endless loop" 0 30
+wait_for_end "window closed in the endless loop" 0
 
 finish

@@ -14,20 +14,18 @@ printf '  10040000' >30089.30S
 start_xvfb
 FERU_SNAPSHOT="$work/end" start_in_window "$feru3"
 
-wait_for_picture "status screen" 30 <<'PY'
+wait_for_picture "status screen" <<'PY'
 all(image.rgb(x, y) == (0, 0, 170) for x, y in [(5, 5), (320, 300), (630, 470)])
 PY
 # The report and the key prompt, light grey on blue.
-wait_for_picture "fatal report" 30 <<'PY'
+wait_for_picture "fatal report" <<'PY'
 any(image.rgb(x, y) == (170, 170, 170) for x in range(0, 640, 2) for y in range(0, 480, 2))
 PY
 
 capture window
 press F12
-deadline=$((SECONDS + 20))
-until grep -q "screenshot feru-0001.png" "$work/console" || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
-grep -q "FERU-3: screenshot feru-0001.png" "$work/console" ||
-    fail "F12: no screenshot named: $(cat "$work/console")"
+screenshot_named() { grep -q "FERU-3: screenshot feru-0001.png" "$work/console"; }
+wait_until "F12: a screenshot named" screenshot_named || cat "$work/console" >&2
 press alt+Return
 sleep 0.5
 press alt+Return
@@ -36,7 +34,7 @@ sleep 0.5
 kill -0 "$program_pid" 2>/dev/null || fail "F12 or Alt+Enter reached the program"
 
 press F1
-wait_for_end "F1 at the key prompt" 6 30
+wait_for_end "F1 at the key prompt" 6
 [ -s "$work/end.png" ] || fail "no snapshot"
 
 # compare_window PNG: the 640 x 400 text picture fills the 4:3 window, each dot a block of the

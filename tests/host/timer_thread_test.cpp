@@ -69,9 +69,13 @@ TEST(TimerThreads, TicksHeldOffByDisabledInterruptsArriveOnce) {
         std::this_thread::sleep_for(5 * host::timeOfTick(1));
         EXPECT_EQ(ticks.count(), 0);
     }
+    const auto enabled = std::chrono::steady_clock::now();
     while (ticks.count() < 1) machine.interrupts().halt();
     timer.stop();
-    EXPECT_LE(ticks.count(), 3);
+    // The held one, then one for each tick that fell due after the enabling, however long the
+    // host took: never the five that were held off.
+    const auto afterwards = std::chrono::steady_clock::now() - enabled;
+    EXPECT_LE(ticks.count(), 2 + afterwards / host::timeOfTick(1));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "pc/bios_data_area.h"
 #include "pc/machine.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -196,10 +197,15 @@ TEST_F(KeyboardTest, HookThatDoesNotChainSwallowsTheKey) {
     EXPECT_FALSE(peek(0x11));
 }
 
+// Whether the processor halts again after it had halted this many times.
+bool haltsAfter(pc::Machine& machine, std::uint64_t halts) {
+    return testsupport::eventually([&] { return machine.interrupts().halts() > halts; });
+}
+
 TEST(KeyboardThreads, ReadWaitsForAKeyFromAnotherThread) {
     pc::Machine machine;
     std::thread frontEnd([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(haltsAfter(machine, 0)) << "the read never waited";
         machine.keyboard().receive(0x1E);
         machine.keyboard().receive(0x9E);
     });
@@ -214,10 +220,11 @@ TEST(KeyboardThreads, ReadWaitsForAKeyFromAnotherThread) {
 TEST(KeyboardThreads, PowerOffEndsTheWait) {
     pc::Machine machine;
     std::thread host([&] {
-        for (int tick = 0; tick < 3; ++tick) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (std::uint64_t tick = 0; tick < 3; ++tick) {
+            EXPECT_TRUE(haltsAfter(machine, tick)) << "tick " << tick;
             machine.hardwareInterrupt(0x08);
         }
+        EXPECT_TRUE(haltsAfter(machine, 3)) << "no wait after the last tick";
         machine.interrupts().powerOff();
     });
     pc::Registers registers;

@@ -1,12 +1,24 @@
-# Shared by the end-to-end scripts: a temporary directory to run in, the demo, and failure.
+# Shared by the end-to-end scripts: a temporary directory to run in, the demo, failure, waits
+# for a condition, and the script's deadline. Every process the script starts is ended on
+# every way out: a normal end, a failure, its own deadline, or a signal from the test run.
 set -u
 : "${FERU_BIN:?FERU_BIN names the directory of the built programs}"
 : "${FERU_SOURCE:?FERU_SOURCE names the source tree}"
+
+# A process group, and session, of the script's own: at the end the group is ended as one,
+# whatever the script started in the foreground or behind it. (setsid forks nothing here: a
+# process that does not lead a group becomes the leader of a new one in place.)
+read -r _ _ _ _ process_group _ </proc/$$/stat
+if [ "$process_group" != $$ ]; then exec setsid bash "$0" "$@"; fi
+
+# FERU_E2E_DEADLINE: the seconds the whole script may take, set by the test run well inside
+# its own time limit. FERU_E2E_PATIENCE: the seconds any one wait for a condition may take.
+deadline_s=${FERU_E2E_DEADLINE:-270}
+patience_s=${FERU_E2E_PATIENCE:-60}
+
 demo="$FERU_BIN/feru-demo"
 lib="$FERU_SOURCE/tests/e2e/lib"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
 export FERU_VIDEO=none
 unset FERU_ADAPTER FERU_SNAPSHOT
 failed=0
@@ -14,6 +26,61 @@ failed=0
 fail() {
     echo "FAIL: $*" >&2
     failed=1
+}
+
+# at_exit COMMAND: run on the way out, the last given first, before the group is ended.
+exit_commands=()
+at_exit() { exit_commands+=("$1"); }
+
+leave() {
+    local status=$?
+    trap - EXIT TERM HUP INT
+    local n
+    for ((n = ${#exit_commands[@]} - 1; n >= 0; n--)); do eval "${exit_commands[n]}"; done
+    if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+    exit "$status"
+}
+trap leave EXIT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+trap 'exit 130' INT
+
+# The watchdog: at the deadline, or when the test run that started the script has gone, it
+# sends SIGTERM to the group, the script included, whose exit commands then run; once the
+# script has ended, whatever is left of the group is killed.
+watch_the_script() {
+    local script=$$ parent=$PPID end=$((SECONDS + deadline_s)) reason="" grace=100
+    trap '' TERM HUP INT
+    while kill -0 "$script" 2>/dev/null; do
+        [ $SECONDS -lt $end ] || reason="its deadline of $deadline_s s has passed"
+        kill -0 "$parent" 2>/dev/null || reason="the test run that started it has gone"
+        if [ -n "$reason" ]; then
+            echo "FAIL: $(basename "$0"): $reason; ending it" >&2
+            kill -TERM -- -"$script" 2>/dev/null
+            # The script's exit commands get 20 s.
+            while kill -0 "$script" 2>/dev/null && ((grace-- > 0)); do sleep 0.2; done
+            break
+        fi
+        sleep 0.2
+    done
+    kill -KILL -- -"$script" 2>/dev/null
+}
+# Started from a subshell that is gone at once, so that it is no job of the script's, which a
+# plain `wait` would wait for.
+(watch_the_script >/dev/null &)
+
+# wait_until WHAT COMMAND...: until the command succeeds, tried every 0.05 s; fails WHAT if it
+# has not within the patience.
+wait_until() {
+    local what=$1 end=$((SECONDS + patience_s))
+    shift
+    until "$@"; do
+        if [ $SECONDS -ge $end ]; then
+            fail "$what: not within $patience_s s"
+            return 1
+        fi
+        sleep 0.05
+    done
 }
 
 # expect_status WHAT EXPECTED ACTUAL
@@ -33,3 +100,5 @@ finish() {
     [ $failed -eq 0 ] && echo "ok"
     exit $failed
 }
+
+cd "$work" || exit 1

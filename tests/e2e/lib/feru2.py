@@ -143,7 +143,7 @@ def run_paced(command, first, between, rest, output_to_console=False):
         pass
     finally:
         os.close(write_end)
-    status = program.wait(timeout=120)
+    status = program.wait()
     reader.join()
     if terminal is not None:
         os.close(terminal)

@@ -8,11 +8,16 @@ fi
 feru3="$FERU_BIN/FERU-3"
 socket="feru-$(basename "$0" .sh)-$$"
 tmx() { tmux -L "$socket" "$@"; }
-trap 'tmx kill-server 2>/dev/null; rm -rf "$work"' EXIT
-# No configuration file, so that a user's ~/.tmux.conf has no say.
-tmx -f /dev/null new-session -d -x 100 -y 40 -s feru -c "$work" \
+# The server stays in the foreground, a process of the script's group (a daemon would leave
+# the group and outlive a script that is killed); no configuration file, so that a user's
+# ~/.tmux.conf has no say.
+tmux -L "$socket" -f /dev/null -D </dev/null >/dev/null 2>&1 &
+at_exit 'tmx kill-server 2>/dev/null'
+# Until the server listens, a client would start a server of its own.
+server_listening() { [ -S "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket" ]; }
+wait_until "the tmux server starts" server_listening || exit 1
+tmx new-session -d -x 100 -y 40 -s feru -c "$work" \
     "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile"
-timeout_s=60
 
 pane_text() { tmx capture-pane -p -t feru; }
 # The pane with its colours as SGR sequences.
@@ -21,19 +26,13 @@ pane_colours() { tmx capture-pane -p -e -t feru; }
 pane_rows() { tmx capture-pane -p -e -t feru -S "$1" -E "$2"; }
 pane_flag() { tmx display-message -p -t feru "#{$1}"; }
 
-# wait_for WHAT COMMAND...: until the command succeeds; fails WHAT after a minute.
+# wait_for WHAT COMMAND...: until the command succeeds; fails WHAT, showing the pane, once the
+# patience has run out.
 wait_for() {
-    local what=$1 tries=$((timeout_s * 20))
-    shift
-    while ! "$@"; do
-        tries=$((tries - 1))
-        if [ $tries -le 0 ]; then
-            fail "$what: timed out; the pane shows:"
-            pane_text | grep -v '^$' | head -12 >&2
-            return 1
-        fi
-        sleep 0.05
-    done
+    wait_until "$@" && return
+    echo "the pane shows:" >&2
+    pane_text | grep -v '^$' | head -12 >&2
+    return 1
 }
 pane_shows() { pane_text | grep -qF -- "$1"; }
 program_ended() { [ -s "$work/status" ] && [ -s "$work/stty.after" ]; }
@@ -68,7 +67,8 @@ expect_end() {
 # write_slow_tile REPEATS: tile (30, 89) with a picture of altitudes 100-390 in its 120 x 120
 # samples, then altitude 100 up to 65536 samples, and that cycle repeated, so that each turn of
 # the 16-bit sample counter plots the same colours on the same pixels while the passes take
-# about REPEATS / 20 s each. The block's other tiles are left missing (one sample 0 each).
+# REPEATS times as long as one turn. The block's other tiles are left missing (one sample 0
+# each).
 write_slow_tile() {
     python3 - "$1" <<'PY'
 import sys
@@ -78,4 +78,12 @@ with open("30089.30S", "wb") as tile:
     for _ in range(int(sys.argv[1])):
         tile.write(cycle)
 PY
+}
+
+# write_endless_tile: tile (30, 89) as a gibibyte of blank fields (a sparse file, which takes
+# no room on the disk), so that the survey stays in it, its status screen shown, for longer
+# than any test runs.
+write_endless_tile() {
+    rm -f 30089.30S
+    truncate -s 1G 30089.30S
 }

@@ -14,25 +14,23 @@ export TSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/sdl-tsan.supp${TSAN_OPTIONS
 
 xvfb_pid=""
 program_pid=""
-cleanup_window() {
+# The program itself runs in the session of the terminal that script gives it: it is ended by
+# its number, then script and the X server.
+end_window_processes() {
+    [ -s "$work/program.pid" ] && kill "$(cat "$work/program.pid")" 2>/dev/null
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
-    if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
 }
-trap cleanup_window EXIT
+at_exit end_window_processes
 
 # start_xvfb: an X server on a display number that it picks itself, free on this machine.
 start_xvfb() {
     local number_file="$work/display-number"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$work/xvfb.log" &
     xvfb_pid=$!
-    local tries=0
-    until [ -s "$number_file" ]; do
-        tries=$((tries + 1))
-        [ $tries -le 200 ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-        sleep 0.05
-    done
+    display_known() { [ -s "$number_file" ]; }
+    wait_until "Xvfb starts" display_known || { cat "$work/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(head -n 1 "$number_file")"
 }
 
@@ -43,10 +41,11 @@ start_xvfb() {
 start_in_window() {
     local command
     command=$(printf '%q ' "$@")
+    rm -f "$work/program.pid"
     FERU_VIDEO=window script -qfec "echo \$\$ >$(printf '%q' "$work/program.pid"); exec $command" \
         /dev/null </dev/null >"$work/console" 2>&1 &
     program_pid=$!
-    window_id=$(timeout 30 xdotool search --sync --name "^$(basename "$1")\$" | head -n 1)
+    window_id=$(timeout "$patience_s" xdotool search --sync --name "^$(basename "$1")\$" | head -n 1)
     [ -n "$window_id" ] || { echo "no window: $(cat "$work/console")" >&2; exit 1; }
     xdotool windowfocus --sync "$window_id" 2>/dev/null || true
 }
@@ -62,12 +61,13 @@ capture() {
     xwd -silent -id "$window_id" >"$work/$1.xwd"
 }
 
-# wait_for_picture WHAT SECONDS <<'PY' ... PY: captures the window again and again until the
-# Python condition on `image` (an xwd.Image of it) holds; fails WHAT if it never does.
+# wait_for_picture WHAT <<'PY' ... PY: captures the window again and again until the Python
+# condition on `image` (an xwd.Image of it) holds; fails WHAT if it has not within the
+# patience.
 wait_for_picture() {
-    local what=$1 seconds=$2 condition
+    local what=$1 condition
     condition=$(cat)
-    local deadline=$((SECONDS + seconds))
+    local deadline=$((SECONDS + patience_s))
     while [ $SECONDS -lt $deadline ]; do
         capture wait
         if python3 - "$lib" "$work/wait.xwd" "$condition" <<'PY'; then return 0; fi
@@ -83,14 +83,10 @@ PY
     return 1
 }
 
-# wait_for_end WHAT EXPECTED SECONDS: the program ends in time with that exit status.
+# wait_for_end WHAT EXPECTED: the program ends, within the patience, with that exit status.
 wait_for_end() {
-    local deadline=$((SECONDS + $3))
-    while kill -0 "$program_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-    if kill -0 "$program_pid" 2>/dev/null; then
-        fail "$1: still running after $3 s"
-        return
-    fi
+    program_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
+    wait_until "$1: the end" program_gone || return
     wait "$program_pid"
     expect_status "$1" "$2" $?
     program_pid=""
