@@ -1,23 +1,26 @@
 # The two commands of the quick start: make run, make test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# WERROR=ON (as CI sets it) stops every build at the first compiler warning.
+WERROR ?= OFF
 CMAKE_FLAGS ?=
+CONFIGURE = cmake -S . -DFERU_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
-.PHONY: run test deps build build-asan build-tsan clean format
+.PHONY: run test deps build build-asan build-tsan clean format format-check
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
-	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DFERU_SANITIZE=address,undefined >/dev/null
+	@$(CONFIGURE) -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DFERU_SANITIZE=address,undefined >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
 
 build-tsan: deps
-	@cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERU_SANITIZE=thread >/dev/null
+	@$(CONFIGURE) -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERU_SANITIZE=thread >/dev/null
 	@cmake --build $(BUILD)-tsan -j $(JOBS)
 
 run: build
@@ -35,6 +38,10 @@ test: build build-asan build-tsan
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming each place, where a tracked source is not as clang-format would have it.
+format-check: deps
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

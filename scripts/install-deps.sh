@@ -4,6 +4,7 @@ set -eu
 
 packages=(
     cmake make g++ pkg-config
+    clang-format          # the formatting that CI checks
     libgtest-dev libgmock-dev
     libpng-dev zlib1g-dev
     console-setup-linux   # the console fonts that the text modes' glyphs come from
