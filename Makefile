@@ -6,7 +6,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -DFERU_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
-.PHONY: run test deps build build-asan build-tsan clean format format-check
+.PHONY: run test test-runs deps build build-asan build-tsan clean format format-check
 
 deps:
 	@scripts/install-deps.sh
@@ -29,6 +29,10 @@ run: build
 # The whole suite, then again under AddressSanitizer with UndefinedBehaviorSanitizer, then the
 # parts that run threads (test suites named ...Threads, and the end-to-end tests) under ThreadSanitizer.
 test: build build-asan build-tsan
+	@$(MAKE) --no-print-directory test-runs
+
+# The test runs of make test over the builds as they stand, without building.
+test-runs:
 	@echo "== tests"
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
