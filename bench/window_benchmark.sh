@@ -22,11 +22,14 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM HUP INT
 
 "$build/tools/make_sample_block" "$work" >/dev/null
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display-number" 2>/dev/null &
 xvfb_pid=$!
-until [ -s "$work/display-number" ]; do sleep 0.05; done
+tries=600
+until [ -s "$work/display-number" ] || [ $((tries -= 1)) -lt 0 ]; do sleep 0.05; done
+[ -s "$work/display-number" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display-number")"
 
 # A terminal (from script) as standard input, so that the program polls the window's keyboard
