@@ -12,19 +12,26 @@ picture_rows() { pane_rows 20 30; }
 colours_in() { pane_colours | grep -oE '[34]8;2;[0-9]+;[0-9]+;[0-9]+' | cut -d';' -f3- | sort -u; }
 picture_is_black() { pane_shows "▀" && [ "$(colours_in)" = "0;0;0" ]; }
 picture_in_colour() { pane_shows "▀" && colours_in | grep -qv '^0;0;0$'; }
-rows_changed() { [ "$(picture_rows)" != "$1" ]; }
-# rows_still SECONDS: the tile's picture drawn and the same after that time.
-rows_still() {
+# The drawing pass only ever adds colours to the picture, plotting the same colours over the
+# same pixels; a new gradient, from S or a turn of the endless loop, takes some away.
+picture_colours() { colours_in | grep -v '^0;0;0$'; }
+colour_gone() { [ -n "$(comm -23 <(echo "$1") <(picture_colours))" ]; }
+# The tile's picture drawn and the same after a tenth of a second: the drawing pass going on
+# over it. (The endless loop changes it in every frame that the terminal is sent.)
+drawing_pass_shown() {
     local before
     picture_in_colour || return
     before=$(picture_rows)
-    sleep "$1"
+    sleep 0.1
     [ "$(picture_rows)" = "$before" ]
 }
-# The drawing pass goes on over the same pixels in the same colours; the endless loop changes
-# them in every frame that the terminal is sent.
-drawing_pass_shown() { rows_still 0.1; }
-loop_animates() { ! rows_still 0.1 && picture_in_colour; }
+loop_animates() {
+    local before
+    picture_in_colour || return
+    before=$(picture_colours)
+    sleep 0.1
+    colour_gone "$before"
+}
 
 # Every tile missing: the survey is over at once and the pause of 36 ticks begins as the
 # status screen shows. Esc ends the program there.
@@ -38,9 +45,9 @@ expect_end "Esc in the pause" 0
 write_slow_tile 40
 start_feru3
 wait_for "drawing pass" drawing_pass_shown
-drawn=$(picture_rows)
+drawn=$(picture_colours)
 tmx send-keys -t feru s
-wait_for "S in the drawing pass" rows_changed "$drawn"
+wait_for "S in the drawing pass" colour_gone "$drawn"
 tmx send-keys -t feru Escape
 expect_end "Esc after S" 0
 
