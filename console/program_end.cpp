@@ -126,17 +126,18 @@ void Console::writeStandardError(std::string_view line) {
     }
 }
 
-// The snapshot of the end sequence is the screen as the user last saw it: after the report
-// and its prompt, before anything is closed or restored.
+// The files are closed first, so that nothing is left open while the prompt waits for the
+// user. The snapshot of the end sequence is the screen as the user last saw it: after the
+// report and its prompt, before the display is restored.
 void Console::endProgram(EndKind kind, int exitStatus) {
     State& state = *state_;
     state.firstUse();
+    state.closeFiles();
     if (kind == EndKind::fatal && state.input == Device::console &&
         state.output == Device::console) {
         state.keyPrompt();
     }
     machine_.markEndSequence();
-    state.closeFiles();
     state.restoreDisplay();
     state.giveBack();
     pc::Registers exit;

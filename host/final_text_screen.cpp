@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/cp437_text.h"
-#include "pc/bios_data_area.h"
 #include "pc/scanout.h"
 
 namespace host {
@@ -16,14 +15,6 @@ namespace {
 
 bool isBlank(pc::TextCell cell) {
     return cell.character == ' ' || cell.character == 0;
-}
-
-// The BIOS cursor row of the page shown, 0-based.
-int cursorRow(const pc::Machine& machine) {
-    const pc::Memory& memory = machine.memory();
-    const std::uint8_t page = memory.read8(pc::bda::at(pc::bda::activePage)) & 0x07;
-    const auto field = static_cast<std::uint16_t>(pc::bda::cursorPositions + 2 * page);
-    return pc::Registers::high(memory.read16(pc::bda::at(field)));
 }
 
 // The row's characters up to its last one that is not blank.
@@ -44,14 +35,13 @@ std::string finalTextScreen(const pc::Machine& machine) {
     std::vector<pc::TextCell> cells(static_cast<std::size_t>(geometry.columns) *
                                     static_cast<std::size_t>(geometry.rows));
     pc::scanTextCells(machine.memory(), geometry, cells);
-    const int lastRow = std::min(cursorRow(machine), geometry.rows - 1);
     std::vector<std::string> rows;
-    for (int row = 0; row <= lastRow; ++row) {
+    for (int row = 0; row < geometry.rows; ++row) {
         std::string text = trimmedRow(cells, row, geometry.columns);
         if (rows.empty() && text.empty()) continue;
         rows.push_back(std::move(text));
     }
-    if (!rows.empty() && rows.back().empty()) rows.pop_back();
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
     std::string screen;
     for (const std::string& row : rows) screen += row + "\n";
     return screen;

@@ -7,11 +7,10 @@
 namespace host {
 
 // What the program leaves on its text screen stays visible after the end, as it would on the
-// PC: the rows from the first one that is not blank down to the write position (the BIOS
-// cursor of the page shown), each with its trailing blanks trimmed and ending in a line feed,
-// in UTF-8. Nothing when the screen is blank, when nothing but blanks stand above the cursor,
-// or when a graphics mode shows. The cursor's own row is left out when it is blank, so that
-// the shell's prompt lands where the DOS prompt would.
+// PC: the rows from the first one that is not blank down to the last one that is not blank,
+// wherever the cursor stands (a fatal report and its prompt, written below the write position,
+// included), each with its trailing blanks trimmed and ending in a line feed, in UTF-8.
+// Nothing when the screen is blank or when a graphics mode shows.
 std::string finalTextScreen(const pc::Machine& machine);
 
 // Writes finalTextScreen to the file descriptor, which should be the terminal the program was

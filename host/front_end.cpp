@@ -1,26 +1,74 @@
 #include "host/front_end.h"
 
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
 namespace host {
+
+namespace {
+
+// A front end of the automatic choice, or null with the reason noted.
+template <typename Open>
+std::unique_ptr<FrontEnd> openIfAvailable(Open open, std::string& reason) {
+    try {
+        return open();
+    } catch (const FrontEndUnavailable& unavailable) {
+        reason = unavailable.what();
+        return nullptr;
+    }
+}
+
+// Neither a window nor the terminal: the program runs, but nobody sees it, which the person
+// who started it should know.
+std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo& info) {
+    std::string noWindow;
+    std::string noTerminal;
+    if (auto window = openIfAvailable([&] { return openWindowHost(machine, info); }, noWindow)) {
+        return window;
+    }
+    if (auto terminal =
+            openIfAvailable([&] { return openTerminalHost(machine, info); }, noTerminal)) {
+        return terminal;
+    }
+    std::cerr << info.programName << ": nothing here can show the screen (no window: " << noWindow
+              << "; no terminal: " << noTerminal << "), so it runs unseen" << std::endl;
+    return openHeadlessHost(machine);
+}
+
+// A front end asked for by name: why it cannot be had, in a sentence of its own.
+template <typename Open>
+std::unique_ptr<FrontEnd> openOrSayWhy(std::string_view what, Open open) {
+    try {
+        return open();
+    } catch (const FrontEndUnavailable& reason) {
+        throw FrontEndUnavailable("cannot " + std::string(what) + ": " + reason.what());
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
                                        const FrontEndInfo& info) {
-    std::unique_ptr<FrontEnd> frontEnd;
     switch (choice) {
         case VideoChoice::automatic:
-            frontEnd = openWindowHost(machine, info);
-            if (!frontEnd) frontEnd = openTerminalHost(machine);
-            break;
+            return openAutomatic(machine, info);
         case VideoChoice::window:
-            frontEnd = openWindowHost(machine, info);
-            break;
+            return openOrSayWhy("open a window", [&] { return openWindowHost(machine, info); });
         case VideoChoice::terminal:
-            frontEnd = openTerminalHost(machine);
-            break;
+            return openOrSayWhy("use the terminal", [&] { return openTerminalHost(machine, info); });
         case VideoChoice::none:
             break;
     }
-    // A window or terminal that cannot be opened leaves the program running unseen.
-    return frontEnd ? std::move(frontEnd) : openHeadlessHost(machine);
+    return openHeadlessHost(machine);
+}
+
+void noteKeysFromRedirectedInput(const FrontEndInfo& info, std::string_view shownIn) {
+    if (::isatty(STDIN_FILENO) == 1) return;
+    std::cerr << info.programName
+              << ": keys are read from standard input, which is redirected, not from the "
+              << shownIn << std::endl;
 }
 
 }  // namespace host

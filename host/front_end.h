@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "host/front_end_unavailable.h"
 #include "host/program_end.h"
 #include "host/settings.h"
 #include "pc/machine.h"
@@ -21,20 +23,27 @@ class FrontEnd {
     virtual void run(const ProgramEnd& programEnd) = 0;
 };
 
-// What a front end shows of the program beside its screen: the window's title.
+// What a front end shows of the program beside its screen: the window's title, and the name
+// its lines on standard error begin with.
 struct FrontEndInfo {
     std::string programName;
 };
 
-// The front end that FERU_VIDEO asks for. Without the setting: a window when a display server
-// is reachable and a window opens, else the terminal when one can be opened, else none.
+// The front end that FERU_VIDEO asks for. Without the setting: a window when one opens through
+// a real display server, else the terminal when it can show colours, else none. A front end
+// that is asked for by name and cannot be opened throws FrontEndUnavailable.
 std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
                                        const FrontEndInfo& info = {});
 
-// Each front end in a file of its own. The window and the terminal give null when they cannot
-// be opened here.
+// Each front end in a file of its own. The window and the terminal throw FrontEndUnavailable
+// when they cannot be opened here.
 std::unique_ptr<FrontEnd> openWindowHost(pc::Machine& machine, const FrontEndInfo& info = {});
-std::unique_ptr<FrontEnd> openTerminalHost(pc::Machine& machine);
+std::unique_ptr<FrontEnd> openTerminalHost(pc::Machine& machine, const FrontEndInfo& info = {});
 std::unique_ptr<FrontEnd> openHeadlessHost(pc::Machine& machine);
+
+// With standard input redirected, the program takes its keys from there, not from the window
+// or terminal that shows its screen: one line on standard error says so, written before the
+// front end takes the screen over.
+void noteKeysFromRedirectedInput(const FrontEndInfo& info, std::string_view shownIn);
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/command_line.h"
+#include "host/front_end_unavailable.h"
 #include "host/session.h"
 #include "host/settings.h"
 
@@ -30,6 +31,11 @@ int run(std::string_view programName, int argc, char** argv, Program program) {
     options.dos = dosOptions(argc, argv);
     try {
         return runSession(options, program);
+    } catch (const FrontEndUnavailable& error) {
+        // Nothing has run yet: the program does not start.
+        std::cerr << programName << ": FERU_VIDEO=" << videoName(options.settings.video) << ": "
+                  << error.what() << std::endl;
+        return settingErrorStatus;
     } catch (const std::exception& error) {
         std::cerr << programName << ": internal error: " << error.what() << std::endl;
         return internalErrorStatus;

@@ -54,6 +54,13 @@ const pc::AdapterModel* parseAdapter(std::string_view value) {
 
 }  // namespace
 
+std::string_view videoName(VideoChoice choice) {
+    for (const VideoName& entry : videoNames) {
+        if (entry.choice == choice) return entry.name;
+    }
+    return {};
+}
+
 Settings readSettings(const EnvironmentLookup& lookup) {
     Settings settings;
     if (const auto video = valueOf(lookup, "FERU_VIDEO")) settings.video = parseVideo(*video);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "pc/adapter_model.h"
 
@@ -28,6 +29,9 @@ class SettingError : public std::runtime_error {
 
 // The value of an environment variable, or null when it is not set.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
+
+// The value of FERU_VIDEO that asks for the choice; empty for the automatic one.
+std::string_view videoName(VideoChoice choice);
 
 // Reads FERU_VIDEO, FERU_ADAPTER and FERU_SNAPSHOT. A variable set to the empty string counts
 // as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.

@@ -51,6 +51,12 @@ ColourDepth colourDepthFrom(const char* colorterm) {
                                                     : ColourDepth::palette256;
 }
 
+std::optional<std::string> terminalTypeProblem(const char* term) {
+    if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal's type is unknown";
+    if (std::string_view(term) == "dumb") return "TERM is dumb, a terminal without colours";
+    return std::nullopt;
+}
+
 std::uint8_t nearestXterm256(pc::Rgb colour) {
     const int r = nearestCubeStep(colour.red);
     const int g = nearestCubeStep(colour.green);

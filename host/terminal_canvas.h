@@ -15,6 +15,10 @@ enum class ColourDepth { trueColour, palette256 };
 // The colour depth that COLORTERM announces: "truecolor" or "24bit" give 24-bit colour.
 ColourDepth colourDepthFrom(const char* colorterm);
 
+// Why a terminal of the type that TERM names cannot show the screen, if it cannot: with TERM
+// unset, or "dumb", there are no colours and no cursor addressing to draw with.
+std::optional<std::string> terminalTypeProblem(const char* term);
+
 // The nearest of xterm's 6 x 6 x 6 colour cube and 24 greys (indexes 16-255).
 std::uint8_t nearestXterm256(pc::Rgb colour);
 
@@ -22,6 +26,7 @@ std::uint8_t nearestXterm256(pc::Rgb colour);
 class TerminalCanvas {
   public:
     explicit TerminalCanvas(ColourDepth depth) : depth_(depth) {}
+    ColourDepth depth() const { return depth_; }
 
     // The bytes that turn what the terminal shows into the frame: the changed cells, or every
     // cell after the size has changed (or before the first frame). Empty when nothing changed.

@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "host/front_end_unavailable.h"
 
 namespace host {
 
 namespace {
-
-// The alternate screen, the cursor hidden, default colours, the screen cleared.
-constexpr std::string_view takeOverBytes = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 
 constexpr TerminalSize fallbackSize{80, 24};
 
@@ -32,20 +33,28 @@ termios rawModes(termios modes) {
 
 std::unique_ptr<TerminalDevice> TerminalDevice::open() {
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        throw FrontEndUnavailable(std::string("no controlling terminal (/dev/tty: ") +
+                                  std::strerror(errno) + ")");
+    }
     termios saved{};
     if (::tcgetattr(fd, &saved) != 0) {
+        const int error = errno;
         ::close(fd);
-        return nullptr;
+        throw FrontEndUnavailable(std::string("/dev/tty is no terminal: ") + std::strerror(error));
     }
     return std::unique_ptr<TerminalDevice>(new TerminalDevice(fd, saved));
 }
 
-TerminalDevice::TerminalDevice(int fd, const termios& saved)
-    : fd_(fd), saved_(saved), signalGuard_(std::make_unique<TerminalSignalGuard>(fd, saved)) {
-    const termios raw = rawModes(saved);
+TerminalDevice::TerminalDevice(int fd, const termios& saved) : fd_(fd), saved_(saved) {}
+
+void TerminalDevice::takeOver() {
+    if (takenOver_) return;
+    takenOver_ = true;
+    const termios raw = rawModes(saved_);
+    signalGuard_ = std::make_unique<TerminalSignalGuard>(fd_, saved_, raw);
     ::tcsetattr(fd_, TCSAFLUSH, &raw);
-    write(takeOverBytes);
+    write(terminalTakeOverBytes);
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -77,7 +86,7 @@ bool TerminalDevice::write(std::string_view bytes) const {
 }
 
 void TerminalDevice::restore() {
-    if (restored_) return;
+    if (!takenOver_ || restored_) return;
     restored_ = true;
     write(terminalRestoreBytes);
     ::tcsetattr(fd_, TCSADRAIN, &saved_);

@@ -22,8 +22,11 @@ struct TerminalSize {
 // terminal's signal guard, when the process is ended by a signal.
 class TerminalDevice {
   public:
-    // Null when the process has no controlling terminal.
+    // The controlling terminal, not yet taken over; throws FrontEndUnavailable when the process
+    // has none.
     static std::unique_ptr<TerminalDevice> open();
+    // Takes the terminal over for drawing. Once only.
+    void takeOver();
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
     ~TerminalDevice();
@@ -44,6 +47,7 @@ class TerminalDevice {
 
     int fd_ = -1;
     termios saved_{};
+    bool takenOver_ = false;
     bool restored_ = false;
     std::unique_ptr<TerminalSignalGuard> signalGuard_;
 };

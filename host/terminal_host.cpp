@@ -71,6 +71,8 @@ class TerminalHost : public FrontEnd {
 
   private:
     void drawFrame(Clock::time_point now) {
+        // After a stop the terminal shows nothing of the frames before it.
+        if (redrawRequested()) canvas_ = TerminalCanvas(canvas_.depth());
         if (!terminal_->drained()) return;
         const TerminalFrame frame = composeFrame(machine_, terminal_->size(), blinkPhaseAt(now));
         const std::string bytes = canvas_.update(frame);
@@ -122,9 +124,13 @@ class TerminalHost : public FrontEnd {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> openTerminalHost(pc::Machine& machine) {
+std::unique_ptr<FrontEnd> openTerminalHost(pc::Machine& machine, const FrontEndInfo& info) {
+    if (const std::optional<std::string> problem = terminalTypeProblem(std::getenv("TERM"))) {
+        throw FrontEndUnavailable(*problem);
+    }
     std::unique_ptr<TerminalDevice> terminal = TerminalDevice::open();
-    if (!terminal) return nullptr;
+    noteKeysFromRedirectedInput(info, "terminal");
+    terminal->takeOver();
     return std::make_unique<TerminalHost>(machine, std::move(terminal));
 }
 

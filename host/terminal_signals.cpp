@@ -10,62 +10,122 @@ namespace host {
 
 namespace {
 
-// The signals that end the process from outside, and with them those of a crash.
-constexpr std::array<int, 4> endingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array<int, 7> guardedSignals{SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
-                                            SIGABRT, SIGSEGV, SIGBUS};
+// The signals that end or stop the process from outside, which the drawing thread takes.
+constexpr std::array<int, 6> outsideSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+// The signals that end the process: those from outside, and those of a crash.
+constexpr std::array<int, 7> endingSignals{SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
+                                           SIGABRT, SIGSEGV, SIGBUS};
+constexpr std::array<int, 2> stopSignals{SIGTSTP, SIGCONT};
 
-// Read by the handler, so set before the handlers are installed and cleared after they are
+// Read by the handlers, so set before the handlers are installed and cleared after they are
 // gone; a handler reads nothing else.
 volatile std::sig_atomic_t guardedFd = -1;
 termios guardedModes{};
-std::array<struct sigaction, guardedSignals.size()> previousActions{};
+termios guardedRawModes{};
+volatile std::sig_atomic_t redrawPending = 0;
+std::array<struct sigaction, endingSignals.size()> previousEndingActions{};
+std::array<struct sigaction, stopSignals.size()> previousStopActions{};
+
+// Only async-signal-safe calls in the handlers: write, tcsetattr, sigaction, sigprocmask and
+// raise.
+void writeAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written <= 0) return;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+void giveBack(int fd) {
+    writeAll(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
+    ::tcsetattr(fd, TCSANOW, &guardedModes);
+}
 
 void restoreAndReraise(int signal) {
     const int fd = guardedFd;
-    if (fd >= 0) {
-        // Only async-signal-safe calls here: write and tcsetattr.
-        [[maybe_unused]] const ssize_t written =
-            ::write(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
-        ::tcsetattr(fd, TCSANOW, &guardedModes);
-    }
+    if (fd >= 0) giveBack(fd);
     // SA_RESETHAND has put back the default action; the signal is delivered as the handler
     // returns, since it is blocked while the handler runs.
     ::raise(signal);
 }
 
-void maskEndingSignals(int how) {
+// The terminal as the shell had it, then the stop that SIGTSTP means: its default action,
+// taken at once once it is unblocked here. The process goes on from here after SIGCONT.
+void restoreAndStop(int) {
+    const int fd = guardedFd;
+    if (fd >= 0) giveBack(fd);
+    struct sigaction ours {};
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::raise(SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void takeOverAgain(int) {
+    const int fd = guardedFd;
+    if (fd < 0) return;
+    ::tcsetattr(fd, TCSANOW, &guardedRawModes);
+    writeAll(fd, terminalTakeOverBytes, sizeof terminalTakeOverBytes - 1);
+    redrawPending = 1;
+}
+
+void maskOutsideSignals(int how) {
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int signal : endingSignals) sigaddset(&signals, signal);
+    for (const int signal : outsideSignals) sigaddset(&signals, signal);
     ::pthread_sigmask(how, &signals, nullptr);
+}
+
+void install(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(signal, &action, previous);
 }
 
 }  // namespace
 
+bool redrawRequested() {
+    if (redrawPending == 0) return false;
+    redrawPending = 0;
+    return true;
+}
+
 void blockEndingSignals() {
-    maskEndingSignals(SIG_BLOCK);
+    maskOutsideSignals(SIG_BLOCK);
 }
 
 void unblockEndingSignals() {
-    maskEndingSignals(SIG_UNBLOCK);
+    maskOutsideSignals(SIG_UNBLOCK);
 }
 
-TerminalSignalGuard::TerminalSignalGuard(int fd, const termios& saved) {
+TerminalSignalGuard::TerminalSignalGuard(int fd, const termios& saved, const termios& raw) {
     guardedModes = saved;
+    guardedRawModes = raw;
+    redrawPending = 0;
     guardedFd = fd;
-    struct sigaction action {};
-    action.sa_handler = restoreAndReraise;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (std::size_t i = 0; i < guardedSignals.size(); ++i) {
-        ::sigaction(guardedSignals[i], &action, &previousActions[i]);
+    for (std::size_t i = 0; i < endingSignals.size(); ++i) {
+        install(endingSignals[i], restoreAndReraise, SA_RESETHAND, &previousEndingActions[i]);
     }
+    install(SIGTSTP, restoreAndStop, SA_RESTART, &previousStopActions[0]);
+    install(SIGCONT, takeOverAgain, SA_RESTART, &previousStopActions[1]);
 }
 
 TerminalSignalGuard::~TerminalSignalGuard() {
-    for (std::size_t i = 0; i < guardedSignals.size(); ++i) {
-        ::sigaction(guardedSignals[i], &previousActions[i], nullptr);
+    for (std::size_t i = 0; i < endingSignals.size(); ++i) {
+        ::sigaction(endingSignals[i], &previousEndingActions[i], nullptr);
+    }
+    for (std::size_t i = 0; i < stopSignals.size(); ++i) {
+        ::sigaction(stopSignals[i], &previousStopActions[i], nullptr);
     }
     guardedFd = -1;
 }

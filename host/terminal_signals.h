@@ -7,25 +7,36 @@ namespace host {
 // Restores a terminal that the process has taken over when a signal ends the process: SIGTERM,
 // SIGHUP, SIGINT and SIGQUIT, and the signals of a crash (SIGABRT, SIGSEGV, SIGBUS). The
 // handler writes the bytes that give the screen back, sets the saved modes, and raises the
-// signal again with its default action, so that the process ends as the signal meant. Only one
-// terminal is guarded at a time.
+// signal again with its default action, so that the process ends as the signal meant.
+//
+// A stop from outside (SIGTSTP) gives the terminal back the same way before the process stops;
+// when it goes on (SIGCONT, after `fg`, or after a SIGSTOP that gave nothing back) the terminal
+// is taken over again and redrawRequested() says that the whole screen must be drawn anew.
+// Only one terminal is guarded at a time.
 class TerminalSignalGuard {
   public:
-    TerminalSignalGuard(int fd, const termios& saved);
+    TerminalSignalGuard(int fd, const termios& saved, const termios& raw);
     TerminalSignalGuard(const TerminalSignalGuard&) = delete;
     TerminalSignalGuard& operator=(const TerminalSignalGuard&) = delete;
     // Puts back the handlers found before.
     ~TerminalSignalGuard();
 };
 
-// The signals that end the process from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT) are best
-// taken by the thread that draws, so that no frame goes on being written after the handler has
-// given the screen back. Blocking them on the drawing thread before the other threads start
-// keeps them from those threads, which inherit the mask; unblocking them on the drawing thread
-// afterwards makes it the only one that takes them.
+// Whether the terminal has been taken over again since the last call, after a stop: what it
+// showed is gone.
+bool redrawRequested();
+
+// The signals that end or stop the process from outside (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+// SIGTSTP, SIGCONT) are best taken by the thread that draws, so that no frame goes on being
+// written after the handler has given the screen back. Blocking them on the drawing thread
+// before the other threads start keeps them from those threads, which inherit the mask;
+// unblocking them on the drawing thread afterwards makes it the only one that takes them.
 void blockEndingSignals();
 void unblockEndingSignals();
 
+// What takes a terminal's screen over: the alternate screen, the cursor hidden, default
+// colours, the screen cleared.
+inline constexpr char terminalTakeOverBytes[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 // What gives a taken-over terminal's screen back: default colours, the cursor shown, the
 // alternate screen left.
 inline constexpr char terminalRestoreBytes[] = "\x1b[0m\x1b[?25h\x1b[?1049l";

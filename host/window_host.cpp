@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/final_text_screen.h"
@@ -47,19 +48,55 @@ using WindowHandle = std::unique_ptr<SDL_Window, WindowCloser>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, RendererCloser>;
 using TextureHandle = std::unique_ptr<SDL_Texture, TextureCloser>;
 
-// SDL's video subsystem, held for as long as the window lives.
+// A display server that the environment names: its SDL video driver and where it is.
+struct DisplayServer {
+    std::string driver;
+    std::string where;
+};
+
+// The video drivers that show a window to a person: a display server's. SDL would otherwise
+// fall back to drivers that draw into memory (offscreen, dummy), where nobody sees anything.
+std::vector<DisplayServer> namedDisplayServers() {
+    std::vector<DisplayServer> servers;
+    for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"},
+                                           std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            servers.push_back({driver, std::string(variable) + "=" + value});
+        }
+    }
+    return servers;
+}
+
+// SDL's video subsystem on a display server's driver, held for as long as the window lives.
 class VideoSubsystem {
   public:
-    VideoSubsystem() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    VideoSubsystem() {
+        const std::vector<DisplayServer> servers = namedDisplayServers();
+        if (servers.empty()) {
+            throw FrontEndUnavailable("neither DISPLAY nor WAYLAND_DISPLAY names a display server");
+        }
+        std::string drivers;
+        std::string where;
+        for (const DisplayServer& server : servers) {
+            drivers += (drivers.empty() ? "" : ",") + server.driver;
+            where += (where.empty() ? "" : " or ") + server.where;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            const std::string error = SDL_GetError();
+            SDL_Quit();
+            throw FrontEndUnavailable("no display server answers at " + where + " (" + error + ")");
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (driver != "x11" && driver != "wayland") {
+            SDL_Quit();
+            throw FrontEndUnavailable("SDL offers only its " + driver + " video driver");
+        }
+    }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
-    ~VideoSubsystem() {
-        if (started_) SDL_Quit();
-    }
-    bool started() const { return started_; }
-
-  private:
-    bool started_ = false;
+    ~VideoSubsystem() { SDL_Quit(); }
 };
 
 std::chrono::nanoseconds threadCpuTime() {
@@ -282,20 +319,20 @@ void WindowHost::close() {
 
 std::unique_ptr<FrontEnd> openWindowHost(pc::Machine& machine, const FrontEndInfo& info) {
     auto video = std::make_unique<VideoSubsystem>();
-    if (!video->started()) return nullptr;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
     const Area size = initialWindowSize(usable.w, usable.h);
     WindowHandle window(SDL_CreateWindow(info.programName.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window) return nullptr;
+    if (!window) throw FrontEndUnavailable(SDL_GetError());
     // Nearest neighbour: each emulated pixel a sharp block, as the monitor shows it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
-    if (!renderer) return nullptr;
+    if (!renderer) throw FrontEndUnavailable(SDL_GetError());
     // The keys go to the emulated keyboard as scan codes; no text composition is wanted.
     SDL_StopTextInput();
+    noteKeysFromRedirectedInput(info, "window");
     return std::make_unique<WindowHost>(machine, info.programName, std::move(video),
                                         std::move(window), std::move(renderer));
 }

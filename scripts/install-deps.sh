@@ -13,6 +13,7 @@ packages=(
     tmux                  # the terminal host's end-to-end tests run in its panes
     libsdl2-dev           # the window front end
     xvfb xauth            # an X server of its own for the window tests
+    libegl-mesa0 libgl1-mesa-dri  # GL for SDL as most desktops have it, its offscreen driver included
     xdotool               # keys to the window in its tests
     x11-apps              # xwd: pictures of the window in its tests
 )

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -58,9 +59,10 @@ class ProgramEndTest : public ::testing::Test {
     std::size_t callsAtMark = 0;
 };
 
+// The files are closed before the end sequence's mark, the display restored after it.
 TEST_F(ProgramEndTest, ClosesEveryFileGivesBackAndExitsWithTheStatus) {
     EXPECT_EQ(consoletest::exitStatusOf([&] { rig.console().endProgram(EndKind::fatal, 55); }), 55);
-    EXPECT_EQ(callsAtMark, 0u);
+    EXPECT_EQ(callsAtMark, 15u);
     std::vector<DosCall> expected;
     for (std::uint16_t handle = 5; handle < 20; ++handle) expected.push_back({0x3E, handle});
     expected.push_back({0x33, 0x01});
@@ -130,12 +132,17 @@ TEST(ProgramEnd, WriteStandardErrorWritesALineOnHandleTwo) {
     EXPECT_EQ(writes, std::vector<std::string>{"the tile name must contain .30S\r\n"});
 }
 
-// At the console the prompt waits about 0.2 s, throws away the keys typed before it and takes
-// one key; the end sequence is marked after it.
+// At the console every file is closed first; then the prompt waits about 0.2 s, throws away
+// the keys typed before it and takes one key; the end sequence is marked after it.
 TEST(ConsoleThreads, KeyPromptAfterAFatalErrorAtTheConsole) {
     Rig rig;
     std::string screenAtMark;
     rig.machine().setEndSequenceListener([&] { screenAtMark = rig.rowText(2); });
+    std::vector<std::uint8_t> functions;
+    rig.machine().interrupts().setVector(0x21, [&](pc::Registers& registers) {
+        functions.push_back(registers.ah());
+        rig.machine().service(0x21, registers);
+    });
     rig.machine().keyboard().receive(0x1E);  // typed ahead: 'a'
     rig.machine().keyboard().receive(0x9E);
     std::future<int> status = std::async(std::launch::async, [&] {
@@ -161,6 +168,11 @@ TEST(ConsoleThreads, KeyPromptAfterAFatalErrorAtTheConsole) {
     EXPECT_EQ(status.get(), 6);
     EXPECT_EQ(screenAtMark, "Hit any key to return to system");
     rig.machine().setEndSequenceListener({});
+    const auto lastClose = std::find(functions.rbegin(), functions.rend(), 0x3E);
+    const auto keyRead = std::find(functions.begin(), functions.end(), 0x0C);
+    ASSERT_NE(keyRead, functions.end()) << "no key read";
+    EXPECT_LT(functions.rend() - lastClose - 1, keyRead - functions.begin())
+        << "a file closed after the prompt";
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ tmx send-keys -t feru Escape
 expect_end "Esc in the 256-colour survey" 0
 
 # A field of 40000 in the second tile: error 6 with its report and the key prompt, which a key
-# answers. The rows of the text screen down to the write position, which the report leaves
-# below the file line, stay under the command line after the end.
+# answers. The text screen as it was left, the file line, the report and the prompt, stays
+# under the command line after the end.
 rm -f 30089.30S
 printf '  100  200' >30089.30S
 printf '40000' >30090.30S
@@ -71,6 +71,15 @@ final_screen_shown() {
     last_command_output | grep -qE -- "^ {19} READING DATA-FILE : 30090\.30S$"
 }
 wait_for "final text screen" final_screen_shown
-[ "$(last_command_output | grep -c .)" -eq 1 ] ||
-    fail "final text screen: more than its file line: $(last_command_output)"
+last_command_output | grep -v '^$' >"$work/final"
+printf '%s\n' " {19} READING DATA-FILE : 30090\.30S" \
+    "Overflow in module FERU-3   at address [0-9A-F]{4}:[0-9A-F]{4}" \
+    "Hit any key to return to system" >"$work/final.expected"
+python3 - "$work/final" "$work/final.expected" <<'PY' ||
+import re, sys
+lines = open(sys.argv[1]).read().splitlines()
+patterns = open(sys.argv[2]).read().splitlines()
+sys.exit(not (len(lines) == len(patterns) and all(map(re.fullmatch, patterns, lines))))
+PY
+    fail "final text screen: not the file line, the report and the prompt: $(cat "$work/final")"
 finish

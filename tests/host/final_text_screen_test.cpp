@@ -38,27 +38,24 @@ TEST_F(FinalTextScreen, BlankScreenGivesNothing) {
     EXPECT_EQ(host::finalTextScreen(machine()), "");
 }
 
-TEST_F(FinalTextScreen, RowsFromFirstTextDownToTheCursorTrimmed) {
+// Wherever the cursor stands: the report and prompt that DOS writes below the write position
+// are part of what the user last saw.
+TEST_F(FinalTextScreen, RowsFromFirstToLastTextTrimmed) {
     put(9, 19, " READING DATA-FILE : 30S091.30S ");
     put(11, 14, " MAX ALTITUDE :  120 ");
     put(20, 0, "below the cursor");
     cursorTo(12, 0);
     EXPECT_EQ(host::finalTextScreen(machine()),
               std::string(19, ' ') + " READING DATA-FILE : 30S091.30S\n\n" + std::string(14, ' ') +
-                  " MAX ALTITUDE :  120\n");
+                  " MAX ALTITUDE :  120\n" + std::string(8, '\n') + "below the cursor\n");
 }
 
-TEST_F(FinalTextScreen, CursorRowWithTextIsKept) {
-    put(0, 0, "Hit any key");
-    put(1, 0, "A>");
-    cursorTo(1, 2);
-    EXPECT_EQ(host::finalTextScreen(machine()), "Hit any key\nA>\n");
-}
-
-TEST_F(FinalTextScreen, TextOnlyBelowTheCursorGivesNothing) {
-    put(5, 0, "later");
+TEST_F(FinalTextScreen, TextOnlyBelowTheCursorIsKept) {
+    put(5, 0, "Overflow in module FERU-3");
+    put(6, 0, "Hit any key to return to system");
     cursorTo(2, 0);
-    EXPECT_EQ(host::finalTextScreen(machine()), "");
+    EXPECT_EQ(host::finalTextScreen(machine()),
+              "Overflow in module FERU-3\nHit any key to return to system\n");
 }
 
 TEST_F(FinalTextScreen, PcCharactersBecomeUtf8) {

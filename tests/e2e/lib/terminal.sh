@@ -41,13 +41,14 @@ program_running() { ! program_ended; }
 # start_feru3 [ARGUMENT...]: types the command line into the pane's shell: a script that notes
 # the terminal's modes before and after FERU-3, which it runs through a shell that notes its
 # process id, and its exit status. (A script of its own, since an interactive shell abandons
-# its command line when a program dies of SIGINT.) COLORTERM as the caller sets it.
+# its command line when a program dies of SIGINT.) COLORTERM as the caller sets it; FERU3_ENV,
+# words before the command (env -u DISPLAY, say), and FERU3_REDIRECT, redirections after it.
 start_feru3() {
     rm -f "$work/status" "$work/pid" "$work/stty.before" "$work/stty.after"
     cat >"$work/run-feru3" <<SH
 #!/bin/sh
 stty -a >stty.before
-FERU_VIDEO=terminal COLORTERM='${COLORTERM:-}' sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' "$feru3" "\$@"
+FERU_VIDEO=terminal COLORTERM='${COLORTERM:-}' ${FERU3_ENV:-} sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' "$feru3" "\$@" ${FERU3_REDIRECT:-}
 echo \$? >status
 stty -a >stty.after
 SH

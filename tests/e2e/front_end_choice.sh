@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Which front end shows FERU-3, and what is said when none can: without a display server, or
+# with one that does not answer, the automatic choice is the terminal; a window or a terminal
+# asked for by name that cannot be had is one line on standard error and status 2, before
+# anything runs; a terminal without colours counts as none; keys read from a redirected
+# standard input are said to be.
+source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/feru3.sh"
+source "$lib/terminal.sh"
+
+# A display number that no X server has here.
+stale=1
+while [ -e "/tmp/.X11-unix/X$stale" ] || [ -e "/tmp/.X$stale-lock" ]; do stale=$((stale + 1)); done
+
+# refused WHAT PATTERN ENVIRONMENT...: FERU-3 (this script has no controlling terminal) with that
+# environment: one line on standard error that matches, status 2, no tile read or created.
+refused() {
+    local what=$1 pattern=$2
+    shift 2
+    mkdir "$work/refused"
+    (cd "$work/refused" && env "$@" "$feru3" </dev/null >"$work/out" 2>"$work/err")
+    expect_status "$what" 2 $?
+    expect_one_line "$what" "$work/err" "^FERU-3: $pattern"
+    [ -s "$work/out" ] && fail "$what: standard output: $(cat "$work/out")"
+    [ -z "$(ls "$work/refused")" ] || fail "$what: tiles were made: $(ls "$work/refused")"
+    rm -rf "$work/refused"
+}
+refused "a window without a display server" \
+    "FERU_VIDEO=window: cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY" \
+    -u DISPLAY -u WAYLAND_DISPLAY FERU_VIDEO=window
+refused "a window with a display server that does not answer" \
+    "FERU_VIDEO=window: cannot open a window: no display server answers at DISPLAY=:$stale" \
+    -u WAYLAND_DISPLAY DISPLAY=":$stale" FERU_VIDEO=window
+refused "a terminal without a controlling terminal" \
+    "FERU_VIDEO=terminal: cannot use the terminal: no controlling terminal" FERU_VIDEO=terminal
+
+# Neither: the program runs unseen on the keys of its redirected input, and says so.
+mkdir "$work/unseen"
+(cd "$work/unseen" && keys 5 | env -u DISPLAY -u WAYLAND_DISPLAY -u FERU_VIDEO "$feru3" \
+    >/dev/null 2>"$work/err")
+expect_status "nothing to show the screen" 0 $?
+expect_one_line "nothing to show the screen" "$work/err" \
+    "^FERU-3: nothing here can show the screen \(no window: .*; no terminal: .*\), so it runs unseen$"
+[ "$(ls "$work/unseen" | wc -l)" -eq 6 ] || fail "nothing to show the screen: the survey did not run"
+
+# In a terminal, with no display server or one that does not answer, the automatic choice is
+# the terminal: the status screen shows in the pane, and Esc ends it.
+COLORTERM=truecolor
+write_endless_tile
+for display in none ":$stale"; do
+    if [ "$display" = none ]; then
+        FERU3_ENV="env -u FERU_VIDEO -u DISPLAY -u WAYLAND_DISPLAY"
+    else
+        FERU3_ENV="env -u FERU_VIDEO -u WAYLAND_DISPLAY DISPLAY=$display"
+    fi
+    start_feru3
+    wait_for "display $display: the status screen in the terminal" \
+        pane_shows " READING DATA-FILE : 30089.30S"
+    tmx send-keys -t feru Escape
+    expect_end "display $display: Esc" 0
+done
+
+# TERM=dumb: no colours and no cursor addressing. Asked for by name, the terminal is refused in
+# a line, and the terminal is left as it was.
+FERU3_ENV="env TERM=dumb"
+start_feru3
+expect_end "TERM=dumb" 2
+wait_for "TERM=dumb: the reason" pane_shows "cannot use the terminal: TERM is dumb"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "TERM=dumb: terminal modes changed"
+
+# Keys redirected from standard input: the terminal shows the screen, the keys come from the
+# input, whose end ends the program; a line says where the keys came from.
+FERU3_ENV=""
+FERU3_REDIRECT="</dev/null"
+start_feru3
+expect_end "redirected input" 0
+wait_for "redirected input: the line about the keys" \
+    pane_shows "FERU-3: keys are read from standard input, which is redirected, not from the terminal"
+finish
