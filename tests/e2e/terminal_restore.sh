@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal comes back intact from the terminal host: its modes as they were, the alternate
-# screen left and the cursor shown, after a normal end and after each of the signals that end
-# the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT).
+# screen left and the cursor shown, after a normal end, across a stop from outside (SIGTSTP,
+# then fg), and after each of the signals that end the process (SIGTERM, SIGHUP, SIGINT,
+# SIGQUIT).
 source "$FERU_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 
@@ -27,6 +28,24 @@ wait_for "Esc: picture" in_graphics
 tmx send-keys -t feru Escape
 expect_end "Esc" 0
 expect_terminal_intact "Esc"
+
+# A stop from outside, sent to the job as a job-control shell's terminal sends it, gives the
+# terminal back to the shell, which says the job stopped; after fg the program takes it again
+# in raw mode (Esc is a key at once) and draws its picture anew.
+start_feru3
+wait_for "SIGTSTP: picture" in_graphics
+read -r _ _ _ _ job _ <"/proc/$(cat "$work/pid")/stat"
+kill -s TSTP -- "-$job"
+screen_given_back() { [ "$(pane_flag alternate_on)" = 0 ] && [ "$(pane_flag cursor_flag)" = 1 ]; }
+wait_for "SIGTSTP: the screen given back" screen_given_back
+wait_for "SIGTSTP: the shell's word" pane_shows "Stopped"
+tmx send-keys -t feru -l "fg"
+tmx send-keys -t feru Enter
+taken_again() { [ "$(pane_flag alternate_on)" = 1 ] && in_graphics; }
+wait_for "SIGCONT: the picture again" taken_again
+tmx send-keys -t feru Escape
+expect_end "Esc after SIGCONT" 0
+expect_terminal_intact "SIGTSTP and SIGCONT"
 
 for signal in TERM HUP INT QUIT; do
     start_feru3
