@@ -58,8 +58,8 @@ struct DisplayServer {
 // fall back to drivers that draw into memory (offscreen, dummy), where nobody sees anything.
 std::vector<DisplayServer> namedDisplayServers() {
     std::vector<DisplayServer> servers;
-    for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"},
-                                           std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+    for (const auto& [driver, variable] :
+         {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
             servers.push_back({driver, std::string(variable) + "=" + value});
