@@ -26,8 +26,8 @@ volatile std::sig_atomic_t redrawPending = 0;
 std::array<struct sigaction, endingSignals.size()> previousEndingActions{};
 std::array<struct sigaction, stopSignals.size()> previousStopActions{};
 
-// Only async-signal-safe calls in the handlers: write, tcsetattr, sigaction, sigprocmask and
-// raise.
+// Only async-signal-safe calls in the handlers: write, tcgetpgrp, getpgrp, tcsetattr, sigaction,
+// sigprocmask and raise.
 void writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, bytes, count);
@@ -39,7 +39,10 @@ void writeAll(int fd, const char* bytes, std::size_t count) {
 
 void giveBack(int fd) {
     writeAll(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
-    ::tcsetattr(fd, TCSANOW, &guardedModes);
+    // A shell that has seen another process of the job stop first has taken the terminal, and
+    // set modes of its own: setting ours from the background would clobber them, and stop the
+    // process with SIGTTOU before its own stop.
+    if (::tcgetpgrp(fd) == ::getpgrp()) ::tcsetattr(fd, TCSANOW, &guardedModes);
 }
 
 void restoreAndReraise(int signal) {
