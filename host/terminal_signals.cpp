@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace host {
@@ -23,6 +25,9 @@ volatile std::sig_atomic_t guardedFd = -1;
 termios guardedModes{};
 termios guardedRawModes{};
 volatile std::sig_atomic_t redrawPending = 0;
+// Written by the drawing thread, read by a handler on any thread (a crash may come anywhere).
+std::atomic<bool> paletteRedefined{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read by signal handlers");
 std::array<struct sigaction, endingSignals.size()> previousEndingActions{};
 std::array<struct sigaction, stopSignals.size()> previousStopActions{};
 
@@ -31,6 +36,7 @@ std::array<struct sigaction, stopSignals.size()> previousStopActions{};
 void writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         bytes += written;
         count -= static_cast<std::size_t>(written);
@@ -38,7 +44,7 @@ void writeAll(int fd, const char* bytes, std::size_t count) {
 }
 
 void giveBack(int fd) {
-    writeAll(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
+    writeTerminalRestore(fd);
     // A shell that has seen another process of the job stop first has taken the terminal, and
     // set modes of its own: setting ours from the background would clobber them, and stop the
     // process with SIGTTOU before its own stop.
@@ -96,6 +102,17 @@ void install(int signal, void (*handler)(int), int flags, struct sigaction* prev
 }
 
 }  // namespace
+
+void notePaletteState(PaletteState state) {
+    paletteRedefined.store(state == PaletteState::redefined, std::memory_order_relaxed);
+}
+
+void writeTerminalRestore(int fd) {
+    if (paletteRedefined.load(std::memory_order_relaxed)) {
+        writeAll(fd, terminalPaletteResetBytes, sizeof terminalPaletteResetBytes - 1);
+    }
+    writeAll(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
+}
 
 bool redrawRequested() {
     if (redrawPending == 0) return false;
