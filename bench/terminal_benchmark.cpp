@@ -243,6 +243,8 @@ void runOne(const std::filesystem::path& block, const Line& line, const Terminal
     const auto left = session.pump(typed + keyPatienceS,
                                    [&] { return session.terminal().leftAlternateScreen(); });
     if (left) latencies.escapeMs = Milliseconds(*left - typed).count();
+    // On to the end, the terminal answering what the program still asks.
+    session.pump(Clock::now() + exitPatienceS, {});
     std::printf("%20s %8s\n", describe(latencies.keyMs).c_str(),
                 latencies.escapeMs ? std::to_string(int(*latencies.escapeMs)).c_str() : "-");
     program.waitForExit(exitPatienceS);
