@@ -121,6 +121,7 @@ void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBy
         if (shown_[index] == cell) continue;
         if (bytes.size() > start && bytes.size() - start >= budgetBytes) {
             resumeAt_ = index;
+            cellsLeft_ = true;
             return;
         }
         shown_[index] = cell;
@@ -133,6 +134,7 @@ void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBy
         cursorColumn_ = column + 1 < frame.size.columns ? column + 1 : -1;
     }
     resumeAt_ = 0;
+    cellsLeft_ = false;
 }
 
 void TerminalCanvas::moveTo(std::string& bytes, int column, int row) {

@@ -45,6 +45,8 @@ class TerminalCanvas {
     std::string update(const TerminalFrame& frame, std::size_t cellBudgetBytes = unlimitedBytes);
     // Whether the terminal's palette holds colours of ours, which must be given back.
     bool paletteRedefined() const { return palette_.redefined(); }
+    // Whether the last update left changed cells for want of room.
+    bool cellsLeft() const { return cellsLeft_; }
 
   private:
     struct Pen {
@@ -67,6 +69,7 @@ class TerminalCanvas {
     TerminalPalette palette_;
     // Where the last update stopped for want of room, to go on from there.
     std::size_t resumeAt_ = 0;
+    bool cellsLeft_ = false;
     // Where the terminal's cursor and colours are, when known.
     std::optional<Pen> pen_;
     int cursorColumn_ = -1;

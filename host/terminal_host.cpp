@@ -116,7 +116,8 @@ class TerminalHost : public FrontEnd {
         terminal_->write(bytes);
         notePaletteState(canvas_.paletteRedefined() ? PaletteState::redefined
                                                     : PaletteState::asFound);
-        pacer_->frameSent(bytes.size(), now);
+        pacer_->frameSent(bytes.size(), now,
+                          canvas_.cellsLeft() ? CellsLeft::some : CellsLeft::none);
     }
 
     // Waits for keys and answers until the deadline, or the end of a lone Esc's wait; false

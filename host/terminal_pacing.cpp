@@ -84,8 +84,11 @@ std::size_t FramePacer::frameBudgetBytes() const {
     return std::max(leastFrameBudgetBytes, static_cast<std::size_t>(bytes));
 }
 
-void FramePacer::frameSent(std::size_t bytes, Clock::time_point now) {
-    if (keyAt_ && now >= *keyAt_ + keyReactionMs) keyAt_.reset();
+void FramePacer::frameSent(std::size_t bytes, Clock::time_point now, CellsLeft left) {
+    if (keyAt_ && now >= *keyAt_ + keyReactionMs &&
+        (left == CellsLeft::none || now >= *keyAt_ + keyUrgencyMs)) {
+        keyAt_.reset();
+    }
     nextFrame_ = now + minimumFramePeriodMs;
     if (bytes == 0 || statusRequest() == StatusRequest::none) return;
     if (outstanding_ == 0) {

@@ -25,6 +25,9 @@ enum class PacingMode {
 // Whether the local queue to the terminal (the pseudo-terminal's, or the serial line's) is empty.
 enum class LocalQueue { drained, waiting };
 
+// Whether a frame held every changed cell, or left some for the frames after it.
+enum class CellsLeft { none, some };
+
 // Whether a status request follows a frame's bytes.
 enum class StatusRequest { follows, none };
 
@@ -41,8 +44,8 @@ std::string pacedFrame(std::string_view changes, StatusRequest request);
 // hold, from what the line has been seen to carry: at most one frame is in flight, the next
 // waits for the answer to the last, and leaves the line idle for a while after it, so that the
 // frames take no more than linkShare of the throughput measured, and a key typed meanwhile has
-// its effect sent at once. A frame holds as many bytes as the line carries in
-// frameTransferTargetMs. Driven by the caller's clock.
+// its effect sent at once, without idle time until it has gone out whole. A frame holds as many
+// bytes as the line carries in frameTransferTargetMs. Driven by the caller's clock.
 class FramePacer {
   public:
     using Clock = std::chrono::steady_clock;
@@ -55,6 +58,9 @@ class FramePacer {
     static constexpr int answerPatienceFactor = 4;
     static constexpr std::chrono::milliseconds frameTransferTargetMs{100};
     static constexpr std::chrono::milliseconds keyReactionMs{10};
+    // After a key, frames follow each other without the idle time until one holds every changed
+    // cell (the key's effect has gone out whole), or for this long at most.
+    static constexpr std::chrono::milliseconds keyUrgencyMs{1000};
     static constexpr double linkShare = 0.5;
     // Before the throughput is known, and never less than this, whatever it is.
     static constexpr std::size_t firstFrameBudgetBytes = 64 * 1024;
@@ -76,11 +82,11 @@ class FramePacer {
     std::size_t frameBudgetBytes() const;
     // A frame of that many bytes (all of them, the status request included) has been written;
     // none when nothing had changed.
-    void frameSent(std::size_t bytes, Clock::time_point now);
+    void frameSent(std::size_t bytes, Clock::time_point now, CellsLeft left = CellsLeft::none);
     // An answer to a status request has come.
     void answered(Clock::time_point now);
     // A key has been typed: the next frame goes as soon as the program has had time to act on
-    // it and the line is free.
+    // it and the line is free, and so do the frames after it that its effect needs.
     void keyTyped(Clock::time_point now);
     // The terminal was given back and has been taken over again: answers asked for before may
     // never come (the shell may have read them), and the whole screen is to be drawn at once.

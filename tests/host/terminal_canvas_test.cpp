@@ -156,9 +156,11 @@ TEST(TerminalCanvas, CellsBeyondTheBudgetWaitForTheNextUpdate) {
     for (host::TerminalCell& cell : frame.cells) cell.character = 'B';
     // One byte of room: one cell goes, and each update after it goes on where it stopped.
     EXPECT_EQ(canvas.update(frame, 1), "\x1b[1;1HB");
+    EXPECT_TRUE(canvas.cellsLeft());
     EXPECT_EQ(canvas.update(frame, 4), "BB\x1b[2;1HB");
     frame.at(0, 0).character = 'C';
     EXPECT_EQ(canvas.update(frame), "BB\x1b[1;1HC");
+    EXPECT_FALSE(canvas.cellsLeft());
 }
 
 }  // namespace

@@ -95,6 +95,32 @@ TEST_F(Pacing, KeyTypedWhileTheLineIsIdleSendsItsFrameOnceTheProgramHasActed) {
     EXPECT_FALSE(dueAt(930ms));
 }
 
+TEST_F(Pacing, AKeysEffectTooLargeForOneFrameGoesWithoutIdleTime) {
+    answerTheQuery();
+    pacer.frameSent(100'000, at(10ms));
+    pacer.answered(at(420ms));
+    pacer.keyTyped(at(500ms));
+    // Frames that leave cells for later follow at each answer, for as long as the urgency lasts.
+    pacer.frameSent(25'000, at(510ms), host::CellsLeft::some);
+    pacer.answered(at(620ms));
+    EXPECT_TRUE(dueAt(620ms));
+    pacer.frameSent(25'000, at(620ms), host::CellsLeft::some);
+    pacer.answered(at(730ms));
+    EXPECT_TRUE(dueAt(730ms));
+    // The rest of the effect in a whole frame: idle time again after it.
+    pacer.frameSent(10'000, at(730ms), host::CellsLeft::none);
+    pacer.answered(at(780ms));
+    EXPECT_FALSE(dueAt(800ms));
+    // A picture that never fits a frame: the urgency ends all the same.
+    pacer.keyTyped(at(2000ms));
+    pacer.frameSent(25'000, at(2010ms), host::CellsLeft::some);
+    pacer.answered(at(2120ms));
+    EXPECT_TRUE(dueAt(2120ms));
+    pacer.frameSent(25'000, at(3010ms), host::CellsLeft::some);
+    pacer.answered(at(3120ms));
+    EXPECT_FALSE(dueAt(3120ms));
+}
+
 TEST_F(Pacing, WithoutAnswersFramesFollowThePeriodAndTheLocalQueue) {
     EXPECT_FALSE(dueAt(499ms));
     EXPECT_TRUE(dueAt(500ms));
