@@ -2,14 +2,15 @@
 // loop, on a pseudo-terminal that is read at once into a queue and delivered from it at a fixed
 // rate (2 Mbit/s, 10 Mbit/s, unlimited), as sshd and TCP buffer a remote login, to a simulated
 // terminal that answers status and palette queries only once the bytes before them have been
-// delivered. Each line at each rate is run with a terminal that answers OSC 4 palette queries
-// (the picture drawn once in palette entries, the animation sent as palette changes) and with
-// one that does not (every cell in its colour: 24-bit, or xterm's 256 colours).
+// delivered. Each rate is run with a terminal that answers OSC 4 palette queries (the picture
+// drawn once in palette entries, the animation sent as palette changes) and with one that does
+// not (every cell in its colour: 24-bit, or xterm's 256 colours).
 //
 // Prints, for each: the bytes a second the program wrote and the line delivered, the frames a
 // second the terminal showed (synchronized updates ended), what was left queued at the end, and
 // the key-to-screen latency: from typing C (which clears the picture to black) into the
-// terminal to the delivery of the bytes that show all of it black, and from typing Esc to the
+// terminal to the delivery of the bytes that show all of it black for good, and from typing Esc
+// (a lone Esc, which the program tells from a sequence by a timeout of 50 ms at most) to the
 // delivery of the bytes that leave the alternate screen.
 //
 // Run: terminal_benchmark [SECONDS [COLUMNS ROWS]] (defaults: 5 s of the loop, 120 x 40 cells).
@@ -48,10 +49,11 @@ constexpr std::chrono::seconds startPatienceS{60};
 constexpr std::chrono::seconds keyPatienceS{30};
 constexpr std::chrono::seconds exitPatienceS{10};
 constexpr std::chrono::milliseconds keyPhaseSpreadMs{400};
+constexpr std::chrono::milliseconds blackForGoodMs{300};
 // The endless loop is told from the drawing pass by colours that go: a pass only adds them.
-constexpr std::chrono::milliseconds animationWindowMs{300};
+constexpr std::chrono::milliseconds animationWindowMs{1000};
 constexpr std::size_t animationColoursLeast = 4;
-constexpr double animationGoneShare = 0.25;
+constexpr double animationGoneShare = 0.1;
 
 volatile std::sig_atomic_t interruptedBy = 0;
 void noteInterrupt(int signal) {
@@ -180,6 +182,17 @@ class AnimationWatch {
     Clock::time_point since_{};
 };
 
+// When the screen turned black for good, as C leaves it: a gradient dark enough to show as
+// black (in xterm's 256 colours, say) has its colours back within a moment.
+std::optional<Clock::time_point> blackForGood(Session& session, Clock::time_point deadline) {
+    const auto black = [&] { return session.terminal().allBlack(); };
+    const auto inColour = [&] { return !session.terminal().allBlack(); };
+    for (;;) {
+        const std::optional<Clock::time_point> since = session.pump(deadline, black);
+        if (!since || !session.pump(Clock::now() + blackForGoodMs, inColour)) return since;
+    }
+}
+
 struct Latencies {
     std::vector<double> keyMs;
     std::optional<double> escapeMs;
@@ -227,11 +240,13 @@ void runOne(const std::filesystem::path& block, const Line& line, const Terminal
     Latencies latencies;
     std::uniform_int_distribution<int> phaseMs(0, static_cast<int>(keyPhaseSpreadMs.count()));
     for (int sample = 0; sample < keySamples; ++sample) {
+        const auto inColour = [&] { return !session.terminal().allBlack(); };
+        if (!session.pump(Clock::now() + keyPatienceS, inColour)) break;
+        // At any moment of a frame's way.
         session.pumpFor(std::chrono::milliseconds(phaseMs(random)));
         const Clock::time_point typed = Clock::now();
         session.type("c");
-        const auto black =
-            session.pump(typed + keyPatienceS, [&] { return session.terminal().allBlack(); });
+        const auto black = blackForGood(session, typed + keyPatienceS);
         if (!black) break;
         latencies.keyMs.push_back(Milliseconds(*black - typed).count());
         session.type("r");
