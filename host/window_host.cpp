@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,7 +19,7 @@
 #include "host/front_end.h"
 #include "host/snapshot.h"
 #include "host/window_frame.h"
-#include "host/window_keys.h"
+#include "host/window_key_filter.h"
 #include "host/window_layout.h"
 #include "host/window_screenshot.h"
 
@@ -58,8 +57,8 @@ struct DisplayServer {
 // fall back to drivers that draw into memory (offscreen, dummy), where nobody sees anything.
 std::vector<DisplayServer> namedDisplayServers() {
     std::vector<DisplayServer> servers;
-    for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"},
-                                           std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+    for (const auto& [driver, variable] :
+         {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
             servers.push_back({driver, std::string(variable) + "=" + value});
@@ -153,10 +152,8 @@ class WindowHost : public FrontEnd {
     void present();
     void upload();
     Next handle(const SDL_Event& event);
-    void keyDown(const SDL_KeyboardEvent& key);
-    void keyUp(const SDL_KeyboardEvent& key);
-    // Alt+Enter and F12 belong to the window: the emulated keyboard sees neither.
-    bool windowHotkey(const SDL_KeyboardEvent& key);
+    Next keyEvent(const SDL_KeyboardEvent& key);
+    Next act(WindowHotkey hotkey);
     void toggleFullScreen();
     void screenshot();
     void send(const std::vector<std::uint8_t>& bytes);
@@ -172,8 +169,8 @@ class WindowHost : public FrontEnd {
     int textureHeight_ = 0;
     DisplayFrame frame_;
     Clock::time_point switchedOn_ = Clock::now();
-    // The keys whose press a hotkey took, so that their release is not sent either.
-    std::set<SDL_Scancode> hotkeysHeld_;
+    // Which key events go to the emulated keyboard and which are the window's own.
+    WindowKeyFilter keys_;
     RefreshStats stats_;
 };
 
@@ -245,44 +242,37 @@ WindowHost::Next WindowHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             return event.window.event == SDL_WINDOWEVENT_CLOSE ? Next::close : Next::carryOn;
         case SDL_KEYDOWN:
-            keyDown(event.key);
-            break;
         case SDL_KEYUP:
-            keyUp(event.key);
-            break;
+            return keyEvent(event.key);
         default:
+            return Next::carryOn;
+    }
+}
+
+WindowHost::Next WindowHost::keyEvent(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode scancode = key.keysym.scancode;
+    const auto held = static_cast<SDL_Keymod>(key.keysym.mod);
+    const KeyRepeat repeat = key.repeat != 0 ? KeyRepeat::repeat : KeyRepeat::first;
+    const KeyEffect effect =
+        key.type == SDL_KEYDOWN ? keys_.press(scancode, held, repeat) : keys_.release(scancode);
+    send(effect.bytes);
+    return act(effect.hotkey);
+}
+
+WindowHost::Next WindowHost::act(WindowHotkey hotkey) {
+    switch (hotkey) {
+        case WindowHotkey::fullScreen:
+            toggleFullScreen();
+            break;
+        case WindowHotkey::screenshot:
+            screenshot();
+            break;
+        case WindowHotkey::close:
+            return Next::close;
+        case WindowHotkey::none:
             break;
     }
     return Next::carryOn;
-}
-
-void WindowHost::keyDown(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode scancode = key.keysym.scancode;
-    if (windowHotkey(key)) return;
-    // The keyboard's typematic repeat sends the make code again; Pause does not repeat.
-    if (key.repeat != 0 && scancode == SDL_SCANCODE_PAUSE) return;
-    const CtrlState ctrl = (key.keysym.mod & KMOD_CTRL) ? CtrlState::held : CtrlState::released;
-    send(scanCodeBytes(scancode, KeyEdge::press, ctrl));
-}
-
-void WindowHost::keyUp(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode scancode = key.keysym.scancode;
-    if (hotkeysHeld_.erase(scancode) > 0) return;
-    send(scanCodeBytes(scancode, KeyEdge::release, CtrlState::released));
-}
-
-bool WindowHost::windowHotkey(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode scancode = key.keysym.scancode;
-    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-    if (enter && (key.keysym.mod & KMOD_ALT)) {
-        if (key.repeat == 0) toggleFullScreen();
-    } else if (scancode == SDL_SCANCODE_F12) {
-        if (key.repeat == 0) screenshot();
-    } else {
-        return false;
-    }
-    hotkeysHeld_.insert(scancode);
-    return true;
 }
 
 void WindowHost::toggleFullScreen() {
