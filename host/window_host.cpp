@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "host/window_key_filter.h"
 #include "host/window_layout.h"
 #include "host/window_screenshot.h"
+#include "host/window_x11.h"
 
 namespace host {
 
@@ -80,6 +82,8 @@ class VideoSubsystem {
         for (const DisplayServer& server : servers) {
             drivers += (drivers.empty() ? "" : ",") + server.driver;
             where += (where.empty() ? "" : " or ") + server.where;
+            // Before SDL's x11 driver starts, which keeps the X error handler it finds.
+            if (server.driver == "x11") x11Loss_.emplace();
         }
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -95,7 +99,21 @@ class VideoSubsystem {
     }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    // SDL_Quit closes the X display, and the errors of the last requests on a window lost
+    // arrive then: x11Loss_ goes after it.
     ~VideoSubsystem() { SDL_Quit(); }
+
+    void watch(SDL_Window* window) {
+        if (x11Loss_) x11Loss_->watch(window);
+    }
+    // Whether the event says that another client has destroyed the window.
+    bool windowDestroyedBy(const SDL_Event& event) const {
+        return x11Loss_ && x11Loss_->destroyedBy(event);
+    }
+    bool windowLost() const { return x11Loss_ && x11Loss_->lost(); }
+
+  private:
+    std::optional<X11WindowLoss> x11Loss_;
 };
 
 std::chrono::nanoseconds threadCpuTime() {
@@ -179,7 +197,7 @@ void WindowHost::run(const ProgramEnd& programEnd) {
     const Clock::duration period = framePeriod();
     Clock::time_point due = Clock::now();
     Next next = Next::carryOn;
-    while (next == Next::carryOn && !programEnd.ended()) {
+    while (next == Next::carryOn && !programEnd.ended() && !video_->windowLost()) {
         present();
         due += period;
         // A refresh that fell behind (a window being dragged) starts afresh rather than racing.
@@ -235,7 +253,9 @@ void WindowHost::upload() {
                       static_cast<int>(static_cast<std::size_t>(frame_.width()) * bytesPerPixel));
 }
 
+// An error on the window that another client destroyed may come in with any event.
 WindowHost::Next WindowHost::handle(const SDL_Event& event) {
+    if (video_->windowLost() || video_->windowDestroyedBy(event)) return Next::close;
     switch (event.type) {
         case SDL_QUIT:
             return Next::close;
@@ -320,6 +340,8 @@ std::unique_ptr<FrontEnd> openWindowHost(pc::Machine& machine, const FrontEndInf
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
     if (!renderer) throw FrontEndUnavailable(SDL_GetError());
+    // After the renderer, for which SDL may have made the X window anew.
+    video->watch(window.get());
     // The keys go to the emulated keyboard as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     noteKeysFromRedirectedInput(info, "window");
