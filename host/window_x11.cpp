@@ -1,5 +1,6 @@
 #include "host/window_x11.h"
 
+#include <SDL_hints.h>
 #include <SDL_syswm.h>
 
 #include <atomic>
@@ -36,6 +37,11 @@ X11WindowLoss::X11WindowLoss() {
     watchedWindow.store(0, std::memory_order_relaxed);
     windowLost.store(false, std::memory_order_relaxed);
     previousHandler = XSetErrorHandler(noteError);
+    // GL through EGL rather than GLX. Mesa's GLX software rasteriser (Xvfb, remote displays)
+    // sizes its buffers from a GetGeometry on the window whose failure it does not check: once
+    // an error no longer ends the process, a lost window leaves it sizes that were never set,
+    // and it writes out of bounds. Its EGL path checks. SDL_VIDEO_X11_FORCE_EGL=0 still wins.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
 }
 
 X11WindowLoss::~X11WindowLoss() {

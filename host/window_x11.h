@@ -15,7 +15,8 @@ namespace host {
 // driver starts and puts it back before it closes the display, which is when the errors of
 // its last requests on a lost window arrive: so this object is made before SDL's video
 // starts and destroyed after SDL_Quit, and gives the handler it found back then. X errors
-// that have nothing to do with the window still go to that handler.
+// that have nothing to do with the window still go to that handler. It also has SDL draw
+// through EGL, whose software rasteriser survives a lost window (see the constructor).
 class X11WindowLoss {
   public:
     X11WindowLoss();
