@@ -57,7 +57,8 @@ std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
         case VideoChoice::window:
             return openOrSayWhy("open a window", [&] { return openWindowHost(machine, info); });
         case VideoChoice::terminal:
-            return openOrSayWhy("use the terminal", [&] { return openTerminalHost(machine, info); });
+            return openOrSayWhy("use the terminal",
+                                [&] { return openTerminalHost(machine, info); });
         case VideoChoice::none:
             break;
     }

@@ -52,7 +52,8 @@ ColourDepth colourDepthFrom(const char* colorterm) {
 }
 
 std::optional<std::string> terminalTypeProblem(const char* term) {
-    if (term == nullptr || *term == '\0') return "TERM is not set, so the terminal's type is unknown";
+    if (term == nullptr || *term == '\0')
+        return "TERM is not set, so the terminal's type is unknown";
     if (std::string_view(term) == "dumb") return "TERM is dumb, a terminal without colours";
     return std::nullopt;
 }
