@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -300,10 +301,13 @@ void WindowHost::toggleFullScreen() {
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// The screenshot is named with its folder: the window does not show where the program runs.
 void WindowHost::screenshot() {
     try {
         const std::vector<std::uint8_t> png = snapshotPng(captureScreen(machine_));
-        std::cerr << programName_ << ": screenshot " << writeScreenshot(png) << std::endl;
+        const std::filesystem::path written = writeScreenshot(png);
+        std::cerr << programName_ << ": screenshot " << std::filesystem::absolute(written).string()
+                  << std::endl;
     } catch (const std::exception& error) {
         std::cerr << programName_ << ": " << error.what() << std::endl;
     }

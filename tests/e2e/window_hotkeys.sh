@@ -28,7 +28,7 @@ start_witness
 press alt+Return F12 alt+Return shift+a alt F1
 wait_for_end "F1" 0
 expect_make_codes "Alt+Enter, F12, Shift+A, Alt, F1" " 2A 1E 38 3B"
-grep -q "key-witness: screenshot feru-0001.png" "$work/console" || fail "F12: no screenshot"
+grep -qF "key-witness: screenshot $(pwd -P)/feru-0001.png" "$work/console" || fail "F12: no screenshot"
 
 start_witness
 press alt+F4

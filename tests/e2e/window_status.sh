@@ -24,7 +24,7 @@ PY
 
 capture window
 press F12
-screenshot_named() { grep -q "FERU-3: screenshot feru-0001.png" "$work/console"; }
+screenshot_named() { grep -qF "FERU-3: screenshot $(pwd -P)/feru-0001.png" "$work/console"; }
 wait_until "F12: a screenshot named" screenshot_named || cat "$work/console" >&2
 press alt+Return
 sleep 0.5
