@@ -59,4 +59,12 @@ PY
 compare_window feru-0001.png
 compare_window "$work/end.png"
 
+# With standard input redirected the keys come from there: the window opens, a line says so,
+# and the end of the input ends the program normally at its first key poll, before the first
+# sample.
+FERU_VIDEO=window "$feru3" </dev/null >"$work/redirected.out" 2>"$work/redirected.err"
+expect_status "window with redirected input" 0 $?
+expect_one_line "window with redirected input" "$work/redirected.err" \
+    "^FERU-3: keys are read from standard input, which is redirected, not from the window$"
+
 finish
