@@ -8,9 +8,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,9 +21,10 @@
 #include "host/front_end.h"
 #include "host/snapshot.h"
 #include "host/window_frame.h"
-#include "host/window_keys.h"
+#include "host/window_key_filter.h"
 #include "host/window_layout.h"
 #include "host/window_screenshot.h"
+#include "host/window_x11.h"
 
 namespace host {
 
@@ -81,6 +83,8 @@ class VideoSubsystem {
         for (const DisplayServer& server : servers) {
             drivers += (drivers.empty() ? "" : ",") + server.driver;
             where += (where.empty() ? "" : " or ") + server.where;
+            // Before SDL's x11 driver starts, which keeps the X error handler it finds.
+            if (server.driver == "x11") x11Loss_.emplace();
         }
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -96,7 +100,21 @@ class VideoSubsystem {
     }
     VideoSubsystem(const VideoSubsystem&) = delete;
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    // SDL_Quit closes the X display, and the errors of the last requests on a window lost
+    // arrive then: x11Loss_ goes after it.
     ~VideoSubsystem() { SDL_Quit(); }
+
+    void watch(SDL_Window* window) {
+        if (x11Loss_) x11Loss_->watch(window);
+    }
+    // Whether the event says that another client has destroyed the window.
+    bool windowDestroyedBy(const SDL_Event& event) const {
+        return x11Loss_ && x11Loss_->destroyedBy(event);
+    }
+    bool windowLost() const { return x11Loss_ && x11Loss_->lost(); }
+
+  private:
+    std::optional<X11WindowLoss> x11Loss_;
 };
 
 std::chrono::nanoseconds threadCpuTime() {
@@ -153,10 +171,8 @@ class WindowHost : public FrontEnd {
     void present();
     void upload();
     Next handle(const SDL_Event& event);
-    void keyDown(const SDL_KeyboardEvent& key);
-    void keyUp(const SDL_KeyboardEvent& key);
-    // Alt+Enter and F12 belong to the window: the emulated keyboard sees neither.
-    bool windowHotkey(const SDL_KeyboardEvent& key);
+    Next keyEvent(const SDL_KeyboardEvent& key);
+    Next act(WindowHotkey hotkey);
     void toggleFullScreen();
     void screenshot();
     void send(const std::vector<std::uint8_t>& bytes);
@@ -172,8 +188,8 @@ class WindowHost : public FrontEnd {
     int textureHeight_ = 0;
     DisplayFrame frame_;
     Clock::time_point switchedOn_ = Clock::now();
-    // The keys whose press a hotkey took, so that their release is not sent either.
-    std::set<SDL_Scancode> hotkeysHeld_;
+    // Which key events go to the emulated keyboard and which are the window's own.
+    WindowKeyFilter keys_;
     RefreshStats stats_;
 };
 
@@ -182,7 +198,7 @@ void WindowHost::run(const ProgramEnd& programEnd) {
     const Clock::duration period = framePeriod();
     Clock::time_point due = Clock::now();
     Next next = Next::carryOn;
-    while (next == Next::carryOn && !programEnd.ended()) {
+    while (next == Next::carryOn && !programEnd.ended() && !video_->windowLost()) {
         present();
         due += period;
         // A refresh that fell behind (a window being dragged) starts afresh rather than racing.
@@ -238,51 +254,46 @@ void WindowHost::upload() {
                       static_cast<int>(static_cast<std::size_t>(frame_.width()) * bytesPerPixel));
 }
 
+// An error on the window that another client destroyed may come in with any event.
 WindowHost::Next WindowHost::handle(const SDL_Event& event) {
+    if (video_->windowLost() || video_->windowDestroyedBy(event)) return Next::close;
     switch (event.type) {
         case SDL_QUIT:
             return Next::close;
         case SDL_WINDOWEVENT:
             return event.window.event == SDL_WINDOWEVENT_CLOSE ? Next::close : Next::carryOn;
         case SDL_KEYDOWN:
-            keyDown(event.key);
-            break;
         case SDL_KEYUP:
-            keyUp(event.key);
-            break;
+            return keyEvent(event.key);
         default:
+            return Next::carryOn;
+    }
+}
+
+WindowHost::Next WindowHost::keyEvent(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode scancode = key.keysym.scancode;
+    const auto held = static_cast<SDL_Keymod>(key.keysym.mod);
+    const KeyRepeat repeat = key.repeat != 0 ? KeyRepeat::repeat : KeyRepeat::first;
+    const KeyEffect effect =
+        key.type == SDL_KEYDOWN ? keys_.press(scancode, held, repeat) : keys_.release(scancode);
+    send(effect.bytes);
+    return act(effect.hotkey);
+}
+
+WindowHost::Next WindowHost::act(WindowHotkey hotkey) {
+    switch (hotkey) {
+        case WindowHotkey::fullScreen:
+            toggleFullScreen();
+            break;
+        case WindowHotkey::screenshot:
+            screenshot();
+            break;
+        case WindowHotkey::close:
+            return Next::close;
+        case WindowHotkey::none:
             break;
     }
     return Next::carryOn;
-}
-
-void WindowHost::keyDown(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode scancode = key.keysym.scancode;
-    if (windowHotkey(key)) return;
-    // The keyboard's typematic repeat sends the make code again; Pause does not repeat.
-    if (key.repeat != 0 && scancode == SDL_SCANCODE_PAUSE) return;
-    const CtrlState ctrl = (key.keysym.mod & KMOD_CTRL) ? CtrlState::held : CtrlState::released;
-    send(scanCodeBytes(scancode, KeyEdge::press, ctrl));
-}
-
-void WindowHost::keyUp(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode scancode = key.keysym.scancode;
-    if (hotkeysHeld_.erase(scancode) > 0) return;
-    send(scanCodeBytes(scancode, KeyEdge::release, CtrlState::released));
-}
-
-bool WindowHost::windowHotkey(const SDL_KeyboardEvent& key) {
-    const SDL_Scancode scancode = key.keysym.scancode;
-    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-    if (enter && (key.keysym.mod & KMOD_ALT)) {
-        if (key.repeat == 0) toggleFullScreen();
-    } else if (scancode == SDL_SCANCODE_F12) {
-        if (key.repeat == 0) screenshot();
-    } else {
-        return false;
-    }
-    hotkeysHeld_.insert(scancode);
-    return true;
 }
 
 void WindowHost::toggleFullScreen() {
@@ -290,10 +301,13 @@ void WindowHost::toggleFullScreen() {
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// The screenshot is named with its folder: the window does not show where the program runs.
 void WindowHost::screenshot() {
     try {
         const std::vector<std::uint8_t> png = snapshotPng(captureScreen(machine_));
-        std::cerr << programName_ << ": screenshot " << writeScreenshot(png) << std::endl;
+        const std::filesystem::path written = writeScreenshot(png);
+        std::cerr << programName_ << ": screenshot " << std::filesystem::absolute(written).string()
+                  << std::endl;
     } catch (const std::exception& error) {
         std::cerr << programName_ << ": " << error.what() << std::endl;
     }
@@ -330,6 +344,8 @@ std::unique_ptr<FrontEnd> openWindowHost(pc::Machine& machine, const FrontEndInf
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
     if (!renderer) throw FrontEndUnavailable(SDL_GetError());
+    // After the renderer, for which SDL may have made the X window anew.
+    video->watch(window.get());
     // The keys go to the emulated keyboard as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     noteKeysFromRedirectedInput(info, "window");

@@ -12,6 +12,7 @@ packages=(
     python3               # the end-to-end tests read the snapshots with it
     tmux                  # the terminal host's end-to-end tests run in its panes
     libsdl2-dev           # the window front end
+    libx11-dev            # its X error handler, for a window that another client destroys
     xvfb xauth            # an X server of its own for the window tests
     libegl-mesa0 libgl1-mesa-dri  # GL for SDL as most desktops have it, its offscreen driver included
     xdotool               # keys to the window in its tests

@@ -24,7 +24,7 @@ PY
 
 capture window
 press F12
-screenshot_named() { grep -q "FERU-3: screenshot feru-0001.png" "$work/console"; }
+screenshot_named() { grep -qF "FERU-3: screenshot $(pwd -P)/feru-0001.png" "$work/console"; }
 wait_until "F12: a screenshot named" screenshot_named || cat "$work/console" >&2
 press alt+Return
 sleep 0.5
@@ -58,5 +58,13 @@ PY
 }
 compare_window feru-0001.png
 compare_window "$work/end.png"
+
+# With standard input redirected the keys come from there: the window opens, a line says so,
+# and the end of the input ends the program normally at its first key poll, before the first
+# sample.
+FERU_VIDEO=window "$feru3" </dev/null >"$work/redirected.out" 2>"$work/redirected.err"
+expect_status "window with redirected input" 0 $?
+expect_one_line "window with redirected input" "$work/redirected.err" \
+    "^FERU-3: keys are read from standard input, which is redirected, not from the window$"
 
 finish

@@ -21,6 +21,8 @@ lib="$FERU_SOURCE/tests/e2e/lib"
 work=$(mktemp -d)
 export FERU_VIDEO=none
 unset FERU_ADAPTER FERU_SNAPSHOT
+# In the AddressSanitizer build: what libraries keep for good is not a leak of ours.
+export LSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
 
 fail() {
