@@ -5,10 +5,6 @@
 # anything runs; a terminal without colours counts as none; keys read from a redirected
 # standard input are said to be.
 source "$FERU_SOURCE/tests/e2e/lib/common.sh"
-# Looking for a display server loads SDL's D-Bus library, which keeps a buffer it never frees;
-# LeakSanitizer is told to leave that alone, and to say nothing of it on standard error. (Set
-# before the tmux server starts, whose panes take its environment.)
-export LSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/sdl-lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 source "$lib/feru3.sh"
 source "$lib/terminal.sh"
 
