@@ -44,7 +44,8 @@ void appendNumber(std::string& bytes, int number) {
 
 }  // namespace
 
-ColourDepth colourDepthFrom(const char* colorterm) {
+ColourDepth colourDepthFrom(const char* term, const char* colorterm) {
+    if (term != nullptr && std::string_view(term) == "linux") return ColourDepth::palette256;
     if (colorterm == nullptr) return ColourDepth::palette256;
     const std::string_view value(colorterm);
     return value == "truecolor" || value == "24bit" ? ColourDepth::trueColour
@@ -73,29 +74,67 @@ std::uint8_t nearestXterm256(pc::Rgb colour) {
     return static_cast<std::uint8_t>(cubeIndex);
 }
 
-std::string TerminalCanvas::update(const TerminalFrame& frame) {
+std::string TerminalCanvas::update(const TerminalFrame& frame, std::size_t cellBudgetBytes) {
     std::string bytes;
-    const bool redrawAll = frame.size != shown_.size;
-    if (redrawAll) {
-        bytes += clearBytes;
-        pen_.reset();
-        cursorColumn_ = -1;
-        shown_ = frame;
-    }
-    for (int row = 0; row < frame.size.rows; ++row) {
-        for (int column = 0; column < frame.size.columns; ++column) {
-            const std::size_t index = static_cast<std::size_t>(row * frame.size.columns + column);
-            const TerminalCell& cell = frame.cells[index];
-            if (!redrawAll && shown_.cells[index] == cell) continue;
-            shown_.cells[index] = cell;
-            moveTo(bytes, column, row);
-            setColours(bytes, cell);
-            appendCp437AsUtf8(bytes, cell.character);
-            // At the right edge the cursor waits to wrap; its place is best not assumed.
-            cursorColumn_ = column + 1 < frame.size.columns ? column + 1 : -1;
-        }
-    }
+    if (size_ != frame.size) startOver(frame.size, bytes);
+    updatePalette(frame, bytes);
+    writeCells(frame, cellBudgetBytes, bytes);
     return bytes;
+}
+
+void TerminalCanvas::startOver(TerminalSize size, std::string& bytes) {
+    bytes += clearBytes;
+    pen_.reset();
+    cursorColumn_ = -1;
+    size_ = size;
+    shown_.assign(static_cast<std::size_t>(size.columns) * static_cast<std::size_t>(size.rows),
+                  std::nullopt);
+    resumeAt_ = 0;
+    // A new size may be a new terminal (a multiplexer's client, say): its palette is set anew.
+    palette_.forget();
+}
+
+void TerminalCanvas::updatePalette(const TerminalFrame& frame, std::string& bytes) {
+    const bool wasRedefined = palette_.redefined();
+    if (frame.palette) {
+        bytes += palette_.update(*frame.palette);
+    } else {
+        bytes += palette_.reset();
+    }
+    // The cells drawn in xterm's 256 colours look different once the palette's entries are no
+    // longer xterm's, or are again: all of them are drawn anew.
+    if (palette_.redefined() != wasRedefined) forgetCells();
+}
+
+void TerminalCanvas::forgetCells() {
+    std::fill(shown_.begin(), shown_.end(), std::nullopt);
+    resumeAt_ = 0;
+}
+
+void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBytes,
+                                std::string& bytes) {
+    const std::size_t count = frame.cells.size();
+    const std::size_t start = bytes.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t index = (resumeAt_ + n) % count;
+        const TerminalCell& cell = frame.cells[index];
+        if (shown_[index] == cell) continue;
+        if (bytes.size() > start && bytes.size() - start >= budgetBytes) {
+            resumeAt_ = index;
+            cellsLeft_ = true;
+            return;
+        }
+        shown_[index] = cell;
+        const int column = static_cast<int>(index % static_cast<std::size_t>(frame.size.columns));
+        const int row = static_cast<int>(index / static_cast<std::size_t>(frame.size.columns));
+        moveTo(bytes, column, row);
+        setColours(bytes, cell);
+        appendCp437AsUtf8(bytes, cell.character);
+        // At the right edge the cursor waits to wrap; its place is best not assumed.
+        cursorColumn_ = column + 1 < frame.size.columns ? column + 1 : -1;
+    }
+    resumeAt_ = 0;
+    cellsLeft_ = false;
 }
 
 void TerminalCanvas::moveTo(std::string& bytes, int column, int row) {
@@ -121,19 +160,24 @@ void TerminalCanvas::setColours(std::string& bytes, const TerminalCell& cell) {
     pen_ = Pen{cell.foreground, cell.background};
 }
 
-void TerminalCanvas::appendColour(std::string& bytes, int selector, pc::Rgb colour) const {
+void TerminalCanvas::appendColour(std::string& bytes, int selector, TerminalColour colour) const {
     appendNumber(bytes, selector);
+    if (colour.kind == TerminalColour::Kind::paletteEntry) {
+        bytes += ";5;";
+        appendNumber(bytes, colour.entry);
+        return;
+    }
     if (depth_ == ColourDepth::palette256) {
         bytes += ";5;";
-        appendNumber(bytes, nearestXterm256(colour));
+        appendNumber(bytes, nearestXterm256(colour.rgb));
         return;
     }
     bytes += ";2;";
-    appendNumber(bytes, colour.red);
+    appendNumber(bytes, colour.rgb.red);
     bytes += ';';
-    appendNumber(bytes, colour.green);
+    appendNumber(bytes, colour.rgb.green);
     bytes += ';';
-    appendNumber(bytes, colour.blue);
+    appendNumber(bytes, colour.rgb.blue);
 }
 
 }  // namespace host

@@ -85,10 +85,17 @@ bool TerminalDevice::write(std::string_view bytes) const {
     return true;
 }
 
+void TerminalDevice::giveScreenBack() {
+    if (!takenOver_ || screenGivenBack_) return;
+    screenGivenBack_ = true;
+    writeTerminalRestore(fd_);
+    notePaletteState(PaletteState::asFound);
+}
+
 void TerminalDevice::restore() {
     if (!takenOver_ || restored_) return;
     restored_ = true;
-    write(terminalRestoreBytes);
+    giveScreenBack();
     ::tcsetattr(fd_, TCSADRAIN, &saved_);
     signalGuard_.reset();
 }

@@ -38,7 +38,11 @@ class TerminalDevice {
     bool drained() const;
     // Writes all of the bytes; false when the terminal takes no more (it has gone away).
     bool write(std::string_view bytes) const;
-    // Leaves the alternate screen, shows the cursor and sets the modes found at the start.
+    // Gives the screen back: the palette as it was, the alternate screen left, the cursor
+    // shown. The modes stay raw, so that the terminal's answers still to come can be read.
+    // Once only; later calls do nothing.
+    void giveScreenBack();
+    // Gives the screen back if that has not been done, and sets the modes found at the start.
     // Once only; later calls do nothing.
     void restore();
 
@@ -48,6 +52,7 @@ class TerminalDevice {
     int fd_ = -1;
     termios saved_{};
     bool takenOver_ = false;
+    bool screenGivenBack_ = false;
     bool restored_ = false;
     std::unique_ptr<TerminalSignalGuard> signalGuard_;
 };

@@ -9,11 +9,11 @@ namespace {
 // The upper half block: its foreground is the upper pixel, its background the lower.
 constexpr std::uint8_t upperHalfBlock = 0xDF;
 
-TerminalFrame blankFrame(TerminalSize size) {
+TerminalFrame blankFrame(TerminalSize size, TerminalCell blank = {}) {
     TerminalFrame frame;
     frame.size = size;
-    frame.cells.resize(static_cast<std::size_t>(size.columns) *
-                       static_cast<std::size_t>(size.rows));
+    frame.cells.assign(static_cast<std::size_t>(size.columns) * static_cast<std::size_t>(size.rows),
+                       blank);
     return frame;
 }
 
@@ -53,14 +53,14 @@ void drawTextCells(const pc::Vga& vga, std::span<const pc::TextCell> cells, int 
 }
 
 void drawHalfBlocks(std::span<const std::uint8_t> pixels, int width, int height,
-                    const std::array<pc::Rgb, 256>& palette, TerminalFrame& frame) {
+                    TerminalFrame& frame) {
     const CellArea area = fourByThreeArea(frame.size);
     if (width <= 0 || height <= 0 || area.columns <= 0) return;
     const int pixelRows = 2 * area.rows;
     const auto pixel = [&](int x, int y) {
         const int sourceX = x * width / area.columns;
         const int sourceY = y * height / pixelRows;
-        return palette[pixels[static_cast<std::size_t>(sourceY * width + sourceX)]];
+        return TerminalColour::ofEntry(pixels[static_cast<std::size_t>(sourceY * width + sourceX)]);
     };
     for (int row = 0; row < area.rows; ++row) {
         for (int column = 0; column < area.columns; ++column) {
@@ -70,21 +70,46 @@ void drawHalfBlocks(std::span<const std::uint8_t> pixels, int width, int height,
     }
 }
 
-TerminalFrame composeFrame(const pc::Machine& machine, TerminalSize size, pc::BlinkPhase phase) {
-    TerminalFrame frame = blankFrame(size);
+void resolveEntries(const std::array<pc::Rgb, 256>& palette, TerminalFrame& frame) {
+    const auto resolve = [&palette](TerminalColour& colour) {
+        if (colour.kind == TerminalColour::Kind::paletteEntry) colour = palette[colour.entry];
+    };
+    for (TerminalCell& cell : frame.cells) {
+        resolve(cell.foreground);
+        resolve(cell.background);
+    }
+}
+
+TerminalFrame composeFrame(const pc::Machine& machine, TerminalSize size, pc::BlinkPhase phase,
+                           PictureColours colours) {
     const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
     const auto count =
         static_cast<std::size_t>(geometry.width) * static_cast<std::size_t>(geometry.height);
     if (geometry.kind == pc::ScanoutKind::text) {
+        TerminalFrame frame = blankFrame(size);
         std::vector<pc::TextCell> cells(static_cast<std::size_t>(geometry.columns) *
                                         static_cast<std::size_t>(geometry.rows));
         pc::scanTextCells(machine.memory(), geometry, cells);
         drawTextCells(machine.vga(), cells, geometry.columns, phase, frame);
-    } else if (geometry.kind == pc::ScanoutKind::graphics256 && count > 0) {
-        std::vector<std::uint8_t> pixels(count);
-        pc::scanIndexed(machine.vga(), geometry, pixels);
-        drawHalfBlocks(pixels, geometry.width, geometry.height, dacColours(machine.vga()), frame);
+        return frame;
     }
+    if (geometry.kind != pc::ScanoutKind::graphics256 || count == 0) return blankFrame(size);
+    std::vector<std::uint8_t> pixels(count);
+    pc::scanIndexed(machine.vga(), geometry, pixels);
+    if (colours == PictureColours::direct) {
+        TerminalFrame frame = blankFrame(size);
+        drawHalfBlocks(pixels, geometry.width, geometry.height, frame);
+        resolveEntries(dacColours(machine.vga()), frame);
+        return frame;
+    }
+    // Once the terminal's palette holds the DAC's colours, none of its entries is sure to be
+    // black: around the picture it shows the VGA's border, the DAC entry that the Overscan
+    // Colour register (Attribute Controller index 11h) names, black as the BIOS leaves it.
+    const TerminalColour border = TerminalColour::ofEntry(
+        machine.vga().attribute().get(pc::AttributeController::overscanColourIndex));
+    TerminalFrame frame = blankFrame(size, TerminalCell{' ', border, border});
+    drawHalfBlocks(pixels, geometry.width, geometry.height, frame);
+    frame.palette = dacColours(machine.vga());
     return frame;
 }
 

@@ -2,13 +2,24 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace host {
 
 namespace {
 
 constexpr std::uint8_t escape = 0x1B;
+constexpr std::uint8_t bell = 0x07;
+constexpr std::uint8_t cancel = 0x18;
+constexpr std::uint8_t substitute = 0x1A;
 constexpr std::uint8_t firstNonAscii = 0x80;
+// After Esc: the introducers of OSC, DCS, APC, PM and SOS, strings that end with BEL or ST.
+constexpr std::string_view controlStringIntroducers = "]P_^X";
+constexpr char osc = ']';
+// Enough of a control string to tell an OSC 4 answer ("4;") from the others.
+constexpr std::size_t stringStartBytes = 2;
+// The private markers that open the parameters of a terminal's reports, never of a key.
+constexpr std::string_view privateMarkers = "<=>?";
 
 // The keys that a CSI sequence ending in "~" names by its first parameter (VT220 style).
 struct TildeKey {
@@ -90,6 +101,12 @@ std::vector<KeyStroke> TerminalInput::feed(std::span<const std::uint8_t> bytes) 
     return keys;
 }
 
+std::vector<TerminalReply> TerminalInput::takeReplies() {
+    std::vector<TerminalReply> replies;
+    replies.swap(replies_);
+    return replies;
+}
+
 std::vector<KeyStroke> TerminalInput::timeOut() {
     std::vector<KeyStroke> keys;
     if (state_ == State::escape) keys.push_back(*characterKey(escape));
@@ -118,7 +135,37 @@ void TerminalInput::take(std::uint8_t byte, std::vector<KeyStroke>& keys) {
                 keys.push_back(extendedKey(consoleFunctionKeys[byte - 'A']));
             }
             break;
+        case State::controlString:
+            takeControlString(byte);
+            break;
+        case State::stringEscape:
+            // ST ends the string; Esc with anything else breaks it off and starts a sequence.
+            if (byte == '\\') {
+                endControlString();
+                state_ = State::ground;
+            } else {
+                takeEscape(byte, keys);
+            }
+            break;
     }
+}
+
+void TerminalInput::takeControlString(std::uint8_t byte) {
+    if (byte == bell) {
+        endControlString();
+        state_ = State::ground;
+    } else if (byte == escape) {
+        state_ = State::stringEscape;
+    } else if (byte == cancel || byte == substitute) {
+        // CAN and SUB break a string off.
+        state_ = State::ground;
+    } else if (stringStart_.size() < stringStartBytes) {
+        stringStart_ += static_cast<char>(byte);
+    }
+}
+
+void TerminalInput::endControlString() {
+    if (stringKind_ == osc && stringStart_ == "4;") replies_.push_back(TerminalReply::paletteEntry);
 }
 
 void TerminalInput::takeGround(std::uint8_t byte, std::vector<KeyStroke>& keys) {
@@ -137,6 +184,10 @@ void TerminalInput::takeEscape(std::uint8_t byte, std::vector<KeyStroke>& keys) 
         parameters_.clear();
     } else if (byte == 'O') {
         state_ = State::ss3;
+    } else if (controlStringIntroducers.find(static_cast<char>(byte)) != std::string_view::npos) {
+        state_ = State::controlString;
+        stringKind_ = byte;
+        stringStart_.clear();
     } else if (byte == escape) {
         // Esc typed twice in a row: the first is a key; the second may start a sequence.
         keys.push_back(*characterKey(escape));
@@ -167,7 +218,15 @@ void TerminalInput::takeCsi(std::uint8_t byte, std::vector<KeyStroke>& keys) {
 }
 
 void TerminalInput::endCsi(std::uint8_t final, std::vector<KeyStroke>& keys) {
+    if (!parameters_.empty() && privateMarkers.find(parameters_[0]) != std::string_view::npos) {
+        return;
+    }
     const std::vector<int> values = numbers(parameters_);
+    if (final == 'n') {
+        // CSI 0 n (ready) or CSI 3 n (malfunction): either answers a status request.
+        replies_.push_back(TerminalReply::status);
+        return;
+    }
     const Modifiers modifiers = modifiersOf(values);
     std::optional<ExtendedKey> key;
     if (final == '~') {

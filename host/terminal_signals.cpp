@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace host {
@@ -23,14 +25,18 @@ volatile std::sig_atomic_t guardedFd = -1;
 termios guardedModes{};
 termios guardedRawModes{};
 volatile std::sig_atomic_t redrawPending = 0;
+// Written by the drawing thread, read by a handler on any thread (a crash may come anywhere).
+std::atomic<bool> paletteRedefined{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read by signal handlers");
 std::array<struct sigaction, endingSignals.size()> previousEndingActions{};
 std::array<struct sigaction, stopSignals.size()> previousStopActions{};
 
-// Only async-signal-safe calls in the handlers: write, tcsetattr, sigaction, sigprocmask and
-// raise.
+// Only async-signal-safe calls in the handlers: write, tcgetpgrp, getpgrp, tcsetattr, sigaction,
+// sigprocmask and raise.
 void writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         bytes += written;
         count -= static_cast<std::size_t>(written);
@@ -38,8 +44,11 @@ void writeAll(int fd, const char* bytes, std::size_t count) {
 }
 
 void giveBack(int fd) {
-    writeAll(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
-    ::tcsetattr(fd, TCSANOW, &guardedModes);
+    writeTerminalRestore(fd);
+    // A shell that has seen another process of the job stop first has taken the terminal, and
+    // set modes of its own: setting ours from the background would clobber them, and stop the
+    // process with SIGTTOU before its own stop.
+    if (::tcgetpgrp(fd) == ::getpgrp()) ::tcsetattr(fd, TCSANOW, &guardedModes);
 }
 
 void restoreAndReraise(int signal) {
@@ -93,6 +102,17 @@ void install(int signal, void (*handler)(int), int flags, struct sigaction* prev
 }
 
 }  // namespace
+
+void notePaletteState(PaletteState state) {
+    paletteRedefined.store(state == PaletteState::redefined, std::memory_order_relaxed);
+}
+
+void writeTerminalRestore(int fd) {
+    if (paletteRedefined.load(std::memory_order_relaxed)) {
+        writeAll(fd, terminalPaletteResetBytes, sizeof terminalPaletteResetBytes - 1);
+    }
+    writeAll(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
+}
 
 bool redrawRequested() {
     if (redrawPending == 0) return false;

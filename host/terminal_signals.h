@@ -37,8 +37,21 @@ void unblockEndingSignals();
 // What takes a terminal's screen over: the alternate screen, the cursor hidden, default
 // colours, the screen cleared.
 inline constexpr char terminalTakeOverBytes[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-// What gives a taken-over terminal's screen back: default colours, the cursor shown, the
-// alternate screen left.
-inline constexpr char terminalRestoreBytes[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// What gives a taken-over terminal's screen back: CAN, which breaks off a sequence that a
+// signal may have cut in two, the end of a synchronized update likewise cut off, default
+// colours, the cursor shown, the alternate screen left.
+inline constexpr char terminalRestoreBytes[] = "\x18\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?1049l";
+// What gives a redefined palette back before that: every entry as the terminal had it (OSC
+// 104), after a CAN of its own.
+inline constexpr char terminalPaletteResetBytes[] = "\x18\x1b]104\x1b\\";
+
+// Whether the terminal's palette holds colours of the host's, so that giving the terminal back
+// (at the end, on a signal, on a stop) resets it first.
+enum class PaletteState { asFound, redefined };
+void notePaletteState(PaletteState state);
+
+// Writes what gives the terminal back: terminalPaletteResetBytes when the palette is
+// redefined, then terminalRestoreBytes. Async-signal-safe.
+void writeTerminalRestore(int fd);
 
 }  // namespace host

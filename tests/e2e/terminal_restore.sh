@@ -29,20 +29,21 @@ tmx send-keys -t feru Escape
 expect_end "Esc" 0
 expect_terminal_intact "Esc"
 
-# A stop from outside gives the terminal back before the program stops; after fg the program
-# takes it again in raw mode (Esc is a key at once) and draws its picture anew. The script that
-# runs it is stopped too, once the program has, so that the shell sees its job stop and takes
-# the terminal.
+# A stop from outside, sent to the job as a job-control shell's terminal sends it, gives the
+# terminal back to the shell, which says the job stopped; after fg the program takes it again
+# in raw mode (Esc is a key at once) and draws its picture anew. FERU-3 is stopped first: the
+# script around it, the shell's own child, would stop at once, and the shell would write its
+# word while the program still shows its screen, which then goes with it.
 start_feru3
 wait_for "SIGTSTP: picture" in_graphics
-feru3_pid=$(cat "$work/pid")
-kill -s TSTP "$feru3_pid"
+pid=$(cat "$work/pid")
+read -r _ _ _ _ job _ <"/proc/$pid/stat"
+kill -s TSTP "$pid"
+stopped() { read -r _ _ state _ <"/proc/$pid/stat" && [ "$state" = T ]; }
+wait_for "SIGTSTP: FERU-3 stops" stopped
 screen_given_back() { [ "$(pane_flag alternate_on)" = 0 ] && [ "$(pane_flag cursor_flag)" = 1 ]; }
 wait_for "SIGTSTP: the screen given back" screen_given_back
-program_stopped() { read -r _ _ state _ <"/proc/$feru3_pid/stat" && [ "$state" = T ]; }
-wait_for "SIGTSTP: the program stopped" program_stopped
-read -r _ _ _ runner _ <"/proc/$feru3_pid/stat"
-kill -s TSTP "$runner"
+kill -s TSTP -- "-$job"
 wait_for "SIGTSTP: the shell's word" pane_shows "Stopped"
 tmx send-keys -t feru -l "fg"
 tmx send-keys -t feru Enter

@@ -64,6 +64,67 @@ TEST(TerminalInput, SequencesAndCharacters) {
     }
 }
 
+TEST(TerminalInput, RepliesAreSwallowedAndKept) {
+    using host::TerminalReply;
+    using Replies = std::vector<TerminalReply>;
+    struct Case {
+        std::string_view bytes;
+        Strokes strokes;
+        Replies replies;
+    };
+    const Case cases[] = {
+        {"\x1b[0n", {}, {TerminalReply::status}},
+        {"\x1b[3n", {}, {TerminalReply::status}},
+        // The palette entry's colour, ended by ST or by BEL, and the status report after it.
+        {"\x1b]4;0;rgb:0000/0000/0000\x1b\\\x1b[0n",
+         {},
+         {TerminalReply::paletteEntry, TerminalReply::status}},
+        {"\x1b]4;0;rgb:00/00/00\x07", {}, {TerminalReply::paletteEntry}},
+        // Other reports and control strings: swallowed, kept nowhere, their letters no keys.
+        {"\x1b]11;rgb:ffff/ffff/ffff\x07\x1b]10;rgb:0/0/0\x1b\\", {}, {}},
+        {"\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\", {}, {}},
+        {"\x1b[?62;22c\x1b[?2026;2$y\x1b[>1;10;0c\x1b[?1u", {}, {}},
+        // Keys on either side of a reply are kept, in their order.
+        {"c\x1b[0nr", {character('c'), character('r')}, {TerminalReply::status}},
+        {"s\x1b]4;0;rgb:1/2/3\x07\x1b[A",
+         {character('s'), extended(ExtendedKey::up)},
+         {TerminalReply::paletteEntry}},
+        // Esc just before a reply is a key: a second Esc cannot begin the first one's sequence.
+        {"\x1b\x1b[0n", {character(0x1B)}, {TerminalReply::status}},
+        // An Esc inside a control string that is not ST breaks it off and begins a sequence.
+        {"\x1b]4;0;rgb\x1b[B", {extended(ExtendedKey::down)}, {}},
+        // CAN breaks a string off; what follows is typed.
+        {"\x1b]4;0\x18x", {character('x')}, {}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(entry.bytes)));
+        host::TerminalInput input;
+        EXPECT_EQ(fed(input, entry.bytes), entry.strokes);
+        EXPECT_EQ(input.takeReplies(), entry.replies);
+        EXPECT_FALSE(input.waiting());
+        EXPECT_EQ(input.takeReplies(), Replies{});
+    }
+}
+
+TEST(TerminalInput, ReplySplitAcrossReadsIsOneReply) {
+    host::TerminalInput input;
+    EXPECT_EQ(fed(input, "\x1b]4;0;rgb:0000/"), Strokes{});
+    EXPECT_TRUE(input.waiting());
+    EXPECT_EQ(fed(input, "0000/0000\x1b"), Strokes{});
+    EXPECT_EQ(fed(input, "\\\x1b[0"), Strokes{});
+    EXPECT_EQ(fed(input, "n"), Strokes{});
+    EXPECT_EQ(input.takeReplies(),
+              (std::vector{host::TerminalReply::paletteEntry, host::TerminalReply::status}));
+}
+
+TEST(TerminalInput, UnfinishedControlStringIsDroppedAtTheTimeout) {
+    host::TerminalInput input;
+    EXPECT_EQ(fed(input, "\x1b]4;0;rgb:00"), Strokes{});
+    EXPECT_EQ(input.timeOut(), Strokes{});
+    EXPECT_EQ(fed(input, "c"), Strokes{character('c')});
+    EXPECT_EQ(input.takeReplies(), std::vector<host::TerminalReply>{});
+}
+
 TEST(TerminalInput, LoneEscIsAKeyOnlyAfterTheTimeout) {
     host::TerminalInput input;
     EXPECT_EQ(fed(input, "\x1b"), Strokes{});
