@@ -4,11 +4,9 @@
 #include <optional>
 #include <vector>
 
-namespace host {
+#include "host/key_block.h"
 
-// Which part of an enhanced keyboard a key is on: the separate cursor and editing keys (and
-// the other grey keys) send their make code after the prefix E0h.
-enum class KeyBlock { main, grey };
+namespace host {
 
 // The modifier keys held down while a key is pressed.
 struct Modifiers {

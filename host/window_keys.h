@@ -6,11 +6,9 @@
 #include <optional>
 #include <vector>
 
-namespace host {
+#include "host/key_block.h"
 
-// Whether the keyboard sends the E0h prefix before a key's codes: the enhanced keyboard's
-// separate cursor block, right Ctrl and Alt, the keypad's Enter and /.
-enum class KeyBlock { main, grey };
+namespace host {
 
 // A key of the US PC keyboard in scan code set 1.
 struct PcKey {
