@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Each stage of the demo, snapshotted when its input runs out, reads back right: cells,
 # attributes, cursor and picture of the text mode; indexes and palette of 320x200 and 360x480.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 
 for stage in text standard tall; do
     FERU_SNAPSHOT="$work/$stage" "$demo" $stage </dev/null >"$work/$stage.out" 2>"$work/$stage.err"

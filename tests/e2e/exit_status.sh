@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program's exit status through DOS function 4Ch is the process's, and the snapshot's.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 
 for status in 0 3 255; do
     FERU_SNAPSHOT="$work/s$status" "$demo" text $status </dev/null >/dev/null 2>"$work/err"

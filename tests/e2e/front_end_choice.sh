@@ -4,7 +4,7 @@
 # asked for by name that cannot be had is one line on standard error and status 2, before
 # anything runs; a terminal without colours counts as none; keys read from a redirected
 # standard input are said to be.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/terminal.sh"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An unknown FERU_VIDEO or FERU_ADAPTER value: one line on standard error naming the setting,
 # the value and the accepted values, exit status 2, and nothing else happens.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 
 check_refused() {
     local variable=$1 value=$2 accepted=$3

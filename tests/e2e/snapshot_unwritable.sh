@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A snapshot that cannot be written: one line on standard error naming the file and the
 # reason, and the exit status stays the program's.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 
 FERU_SNAPSHOT="$work/missing/shot" "$demo" text 4 </dev/null >/dev/null 2>"$work/err"
 expect_status "snapshot into a missing directory" 4 $?

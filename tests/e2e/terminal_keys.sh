@@ -2,7 +2,7 @@
 # FERU-3's keys through the terminal host: Esc typed in the pause ends the program; S gives the
 # drawing pass a new gradient; C clears the picture in the endless loop and R draws it again;
 # Esc ends the endless loop.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 COLORTERM=truecolor
 

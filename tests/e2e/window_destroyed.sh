@@ -4,7 +4,7 @@
 # where it was started and nothing else, no X error. Once in its endless loop, where the
 # screen shows graphics and nothing is printed, and once held at the key prompt after a fatal
 # report.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 
@@ -32,7 +32,7 @@ PY
 }
 
 mkdir loop && cd loop
-"$FERU_BIN/../tools/make_sample_block" . >/dev/null
+"$E2E_BIN/../tools/make_sample_block" . >/dev/null
 FERU_SNAPSHOT="$work/loop" start_in_window "$feru3"
 # The top-right corner, which the drawing pass reaches last, and no blue of the status screen.
 wait_for_picture "the picture drawn" <<PY

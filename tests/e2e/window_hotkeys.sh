@@ -4,10 +4,10 @@
 # any make code ends). Alt+Enter into full screen and out, and F12, leave nothing; Shift+A and
 # a lone Alt go through, the modifiers' make codes in their place; Alt+F4 closes the window as
 # a normal end, its Alt unseen too.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/window.sh"
 
-witness="$FERU_BIN/../tests/key-witness"
+witness="$E2E_BIN/../tests/key-witness"
 start_xvfb
 
 # start_witness: key-witness in its window, its keyboard interrupt hooked.

@@ -2,12 +2,12 @@
 # FERU-3 in the window host on the sample block: Esc as soon as the status screen shows (the
 # survey or the pause after it); in the endless loop C, F1, R, P and Esc as the window's
 # picture shows them; closing the window in the endless loop.
-source "$FERU_SOURCE/tests/e2e/lib/common.sh"
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 
 mkdir tiles && cd tiles
-"$FERU_BIN/../tools/make_sample_block" . >/dev/null
+"$E2E_BIN/../tools/make_sample_block" . >/dev/null
 start_xvfb
 
 # Points of the window, a 4:3 picture of 640 x 480: the whole of it, and the top-right corner,

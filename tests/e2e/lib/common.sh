@@ -2,8 +2,8 @@
 # for a condition, and the script's deadline. Every process the script starts is ended on
 # every way out: a normal end, a failure, its own deadline, or a signal from the test run.
 set -u
-: "${FERU_BIN:?FERU_BIN names the directory of the built programs}"
-: "${FERU_SOURCE:?FERU_SOURCE names the source tree}"
+: "${E2E_BIN:?E2E_BIN names the directory of the built programs}"
+: "${E2E_SOURCE:?E2E_SOURCE names the source tree}"
 
 # A process group, and session, of the script's own: at the end the group is ended as one,
 # whatever the script started in the foreground or behind it. (setsid forks nothing here: a
@@ -11,18 +11,18 @@ set -u
 read -r _ _ _ _ process_group _ </proc/$$/stat
 if [ "$process_group" != $$ ]; then exec setsid bash "$0" "$@"; fi
 
-# FERU_E2E_DEADLINE: the seconds the whole script may take, set by the test run well inside
-# its own time limit. FERU_E2E_PATIENCE: the seconds any one wait for a condition may take.
-deadline_s=${FERU_E2E_DEADLINE:-270}
-patience_s=${FERU_E2E_PATIENCE:-60}
+# E2E_DEADLINE: the seconds the whole script may take, set by the test run well inside
+# its own time limit. E2E_PATIENCE: the seconds any one wait for a condition may take.
+deadline_s=${E2E_DEADLINE:-270}
+patience_s=${E2E_PATIENCE:-60}
 
-demo="$FERU_BIN/feru-demo"
-lib="$FERU_SOURCE/tests/e2e/lib"
+demo="$E2E_BIN/feru-demo"
+lib="$E2E_SOURCE/tests/e2e/lib"
 work=$(mktemp -d)
 export FERU_VIDEO=none
 unset FERU_ADAPTER FERU_SNAPSHOT
 # In the AddressSanitizer build: what libraries keep for good is not a leak of ours.
-export LSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
 
 fail() {

@@ -1,5 +1,5 @@
 # Shared by FERU-3's end-to-end scripts, sourced after common.sh.
-feru3="$FERU_BIN/FERU-3"
+feru3="$E2E_BIN/FERU-3"
 samples_per_tile=$((120 * 120 + 1))
 samples_per_pass=$((6 * samples_per_tile))
 

@@ -5,7 +5,7 @@ if ! command -v tmux >/dev/null; then
     echo "FAIL: tmux is not installed (scripts/install-deps.sh installs it)" >&2
     exit 1
 fi
-feru3="$FERU_BIN/FERU-3"
+feru3="$E2E_BIN/FERU-3"
 socket="feru-$(basename "$0" .sh)-$$"
 tmx() { tmux -L "$socket" "$@"; }
 # The server stays in the foreground, a process of the script's group (a daemon would leave

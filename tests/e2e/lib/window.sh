@@ -10,7 +10,7 @@ done
 # frees and is unloaded by the end, so that its blocks cannot be named for a suppression: leak
 # checking is left to the tests without a window.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-export TSAN_OPTIONS="suppressions=$FERU_SOURCE/tests/sdl-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+export TSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/sdl-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 
 xvfb_pid=""
 program_pid=""
