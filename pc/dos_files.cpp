@@ -129,6 +129,31 @@ std::uint16_t DosFiles::freeHandle() const {
     fail(DosError::tooManyOpenFiles);
 }
 
+// A FIFO, a device or a socket in a file's place is refused before it is opened, and opened
+// without waiting should one come in meanwhile: opening it could wait for a writer for ever, or
+// act on a device. What comes back is checked to be a regular file (fileStatus).
+int DosFiles::openHostFile(const std::string& path, int flags, mode_t mode) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode)) {
+        errno = EACCES;
+        return -1;
+    }
+    const int fd = calls_.open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, mode);
+    // A FIFO without a reader, come in since.
+    if (fd < 0 && errno == ENXIO) errno = EACCES;
+    return fd;
+}
+
+// The opened file's status; anything but a regular file (a directory, or a FIFO or device that
+// came in between the look and the opening) is refused.
+struct stat DosFiles::fileStatus(int fd, CriticalRequest request) {
+    struct stat status {};
+    hostCall([&] { return static_cast<long long>(::fstat(fd, &status)); }, request);
+    if (!S_ISREG(status.st_mode)) fail(DosError::accessDenied);
+    return status;
+}
+
 // A read-only file (owner write permission clear, DOS's read-only attribute) opens for
 // reading only, even for a host user who could write it; a directory opens for nothing.
 std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
@@ -141,42 +166,50 @@ std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
     Handle opened{Kind::file, -1, 0, access};
     const auto fd = hostCall(
         [&]() -> long long {
-            int fd = calls_.open(path.c_str(), hostAccess[accessCode] | O_CLOEXEC, 0);
+            int fd = openHostFile(path, hostAccess[accessCode], 0);
             if (fd < 0 && errno == EROFS && access != Access::read) {
-                fd = calls_.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+                fd = openHostFile(path, O_RDONLY, 0);
                 opened.writeProtected = fd >= 0;
             }
             return fd;
         },
         openRequest);
     UniqueFd guard(static_cast<int>(fd.value_or(-1)));
-    struct stat status {};
-    hostCall([&] { return static_cast<long long>(::fstat(guard.get(), &status)); }, openRequest);
-    if (S_ISDIR(status.st_mode)) fail(DosError::accessDenied);
+    const struct stat status = fileStatus(guard.get(), openRequest);
     if (access != Access::read && !(status.st_mode & S_IWUSR)) fail(DosError::accessDenied);
     opened.fd = guard.release();
     handles_[handle] = opened;
     return handle;
 }
 
+// Only ever makes a new file. A file of that name that is there all the same came in since the
+// program found it missing (another program put it there): it is opened as it stands, never
+// emptied, so that no host file loses its contents to a create. A symbolic link in the name's
+// place is never followed to make a file where it points; one that leads to nothing is refused.
 std::uint16_t DosFiles::create(std::string_view name, std::uint16_t attributes) {
     if (attributes & notFileAttributes) fail(DosError::accessDenied);
     const std::uint16_t handle = freeHandle();
     const std::string path = hostPath(name);
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode) || !(existing.st_mode & S_IWUSR)) {
-            fail(DosError::accessDenied);
-        }
-    }
     const mode_t mode = (attributes & readOnlyAttribute) ? readOnlyFileMode : normalFileMode;
+    bool existed = false;
     const auto fd = hostCall(
         [&] {
-            return static_cast<long long>(
-                calls_.open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+            int fd = openHostFile(path, O_RDWR | O_CREAT | O_EXCL, mode);
+            existed = fd < 0 && errno == EEXIST;
+            if (existed) {
+                fd = openHostFile(path, O_RDWR, 0);
+                if (fd < 0 && errno == ENOENT) errno = EACCES;
+            }
+            return static_cast<long long>(fd);
         },
         createRequest);
-    handles_[handle] = Handle{Kind::file, static_cast<int>(fd.value_or(-1)), 0, Access::readWrite};
+    UniqueFd guard(static_cast<int>(fd.value_or(-1)));
+    if (guard.get() >= 0) {
+        const struct stat status = fileStatus(guard.get(), createRequest);
+        // A read-only file is not created over, whoever the host user is.
+        if (existed && !(status.st_mode & S_IWUSR)) fail(DosError::accessDenied);
+    }
+    handles_[handle] = Handle{Kind::file, guard.release(), 0, Access::readWrite};
     return handle;
 }
 

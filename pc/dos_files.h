@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,7 +40,7 @@ class DosFiles {
 
     // 3Dh: AL's bits 0-2 are the access (0 read, 1 write, 2 both); the sharing bits are taken.
     std::uint16_t open(std::string_view name, std::uint8_t mode);
-    // 3Ch: CX the attributes; an existing file of that name is emptied.
+    // 3Ch: CX the attributes. Unlike DOS, a file that exists all the same is opened, not emptied.
     std::uint16_t create(std::string_view name, std::uint16_t attributes);
     void close(std::uint16_t handle);
     std::uint16_t read(std::uint16_t handle, Linear buffer, std::uint16_t count);
@@ -74,7 +77,8 @@ class DosFiles {
     Handle& handleAt(std::uint16_t handle);
     const Handle& handleAt(std::uint16_t handle) const;
     std::uint16_t freeHandle() const;
-    std::uint16_t install(int fd, Access access, bool writeProtected);
+    int openHostFile(const std::string& path, int flags, mode_t mode);
+    struct stat fileStatus(int fd, CriticalRequest request);
     std::uint16_t readFile(Handle& handle, Linear buffer, std::uint16_t count);
     std::uint16_t writeFile(Handle& handle, Linear buffer, std::uint16_t count);
     std::span<std::uint8_t> transferArea(Linear buffer, std::uint16_t count);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -207,6 +208,52 @@ TEST_F(TileReaderTest, ATileThatMayOnlyBeWrittenOpensButCannotBeRead) {
     failOpens([](int flags) { return (flags & O_ACCMODE) == O_RDWR; }, EACCES);
     reader->openTile(defaultTile);
     EXPECT_EQ(errorOf([&] { reader->nextSample(); }), ErrorNumber::pathFileAccessError);
+}
+
+// What stands in a tile's place that is no file to read: refused at once, whatever its
+// permissions (an open of a FIFO would wait for a writer for ever), and nothing created.
+TEST_F(TileReaderTest, WhatIsNoRegularFileIsAnAccessErrorAtOnce) {
+    const fs::path outside = fs::absolute("outside");
+    fs::create_directory(outside);
+    const std::function<void()> places[] = {
+        [] { ASSERT_EQ(::mkfifo(defaultTileName, 0666), 0); },
+        [] { ASSERT_EQ(::mkfifo(defaultTileName, 0444), 0); },
+        [] { ASSERT_EQ(::mkfifo(defaultTileName, 0222), 0); },
+        [] { fs::create_symlink("/dev/zero", defaultTileName); },
+        // A link to nothing is no name to make a file by, here or outside.
+        [] { fs::create_symlink("elsewhere.30S", defaultTileName); },
+        [&] { fs::create_symlink(outside / "target", defaultTileName); },
+    };
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        places[i]();
+        EXPECT_EQ(errorOf([&] { reader->openTile(defaultTile); }), ErrorNumber::pathFileAccessError)
+            << "case " << i;
+        fs::remove(defaultTileName);
+    }
+    EXPECT_FALSE(fs::exists("elsewhere.30S"));
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(TileReaderTest, ALinkToATileIsReadThroughAndLeftAsItWas) {
+    const fs::path outside = fs::absolute("outside");
+    fs::create_directory(outside);
+    makeFile(outside / "tile", "  100  200");
+    fs::create_symlink(outside / "tile", defaultTileName);
+    EXPECT_EQ(readTile(), (Samples{100, 200, 0}));
+    EXPECT_EQ(fs::file_size(outside / "tile"), 10u);
+}
+
+// Another program puts the tile in place between the failed open and the create: its
+// contents are read, never emptied.
+TEST_F(TileReaderTest, ATileThatAppearsWhileItIsCreatedIsKeptWhole) {
+    pc::HostFileCalls calls;
+    calls.open = [real = calls.open](const char* path, int flags, mode_t mode) {
+        if ((flags & O_CREAT) != 0) makeFile(path, "  300");
+        return real(path, flags, mode);
+    };
+    machine->dos().setHostCalls(calls);
+    EXPECT_EQ(readTile(), (Samples{300, 0}));
+    EXPECT_EQ(fs::file_size(defaultTileName), 5u);
 }
 
 struct HostFailure {

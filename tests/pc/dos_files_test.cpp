@@ -64,14 +64,17 @@ TEST_F(DosFiles, NamesAreFoundWithoutRegardToCase) {
     EXPECT_EQ(readText(open("TILES/30091.30S", 0).ax, 10), "exact");
 }
 
-TEST_F(DosFiles, CreateKeepsTheCaseGivenAndEmptiesAnExistingFile) {
+// No host file loses its contents to a create.
+TEST_F(DosFiles, CreateKeepsTheCaseGivenAndNeverEmptiesAnExistingFile) {
     const pc::Registers created = create("New.Dat");
     ASSERT_FALSE(created.carry);
     EXPECT_EQ(created.ax, 5);
     EXPECT_TRUE(fs::exists("New.Dat"));
     makeFile("old.dat", "old text");
-    ASSERT_FALSE(create("OLD.DAT").carry);
-    EXPECT_EQ(fileText("old.dat"), "");
+    const pc::Registers existing = create("OLD.DAT");
+    ASSERT_FALSE(existing.carry);
+    EXPECT_EQ(readText(existing.ax, 20), "old text");
+    EXPECT_EQ(fileText("old.dat"), "old text");
     EXPECT_FALSE(fs::exists("OLD.DAT") && !fs::equivalent("OLD.DAT", "old.dat"));
     fs::create_directory("ADIR");
     EXPECT_EQ(create("adir").ax, 5);
