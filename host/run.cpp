@@ -9,6 +9,7 @@
 #include "host/front_end_unavailable.h"
 #include "host/session.h"
 #include "host/settings.h"
+#include "host/standard_descriptors.h"
 
 namespace host {
 
@@ -20,6 +21,13 @@ constexpr int settingErrorStatus = 2;
 }  // namespace
 
 int run(std::string_view programName, int argc, char** argv, Program program) {
+    try {
+        openMissingStandardDescriptors();
+    } catch (const std::exception& error) {
+        std::cerr << programName << ": " << error.what() << std::endl;
+        return internalErrorStatus;
+    }
+    ignoreBrokenPipes();
     SessionOptions options;
     options.programName = std::string(programName);
     try {

@@ -15,6 +15,10 @@ namespace host {
 
 namespace {
 
+// The status a shell sees of a program that the broken pipe's signal ends (128 + SIGPIPE), so
+// that a pipeline reports it alike.
+constexpr int brokenPipeStatus = 141;
+
 void reportFailure(const std::string& programName, std::string_view what) {
     std::cerr << programName << ": internal error: " << what << std::endl;
 }
@@ -27,6 +31,10 @@ int runToEnd(const std::string& programName, const Program& program, pc::Machine
         return exit.status;
     } catch (const pc::PoweredOff&) {
         // The front end was closed: a normal end.
+    } catch (const pc::OutputClosed&) {
+        std::cerr << programName << ": standard output is a pipe that nobody reads any more"
+                  << std::endl;
+        return brokenPipeStatus;
     } catch (const std::exception& error) {
         reportFailure(programName, error.what());
         return internalErrorStatus;

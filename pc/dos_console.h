@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,6 +42,7 @@ class DosConsole {
     void output(std::uint8_t character);
     std::uint16_t takeKey();
     bool keyWaiting();
+    ssize_t readRedirected(std::span<std::uint8_t> into);
     std::optional<std::uint8_t> readInputByte();
     std::string editLine(std::size_t limit);
 

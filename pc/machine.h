@@ -25,6 +25,10 @@ struct ProgramExit {
 // Thrown out of a wait (for a key, a tick, input) when the front end switches the machine off.
 struct PoweredOff {};
 
+// Thrown out of console output when standard output is a pipe whose reader has gone: nothing
+// the program writes can arrive any more, so it ends there.
+struct OutputClosed {};
+
 struct MachineOptions {
     const AdapterModel* adapter = &defaultAdapterModel();
     DosOptions dos;

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@ class Pipe {
     Pipe() { EXPECT_EQ(::pipe(ends_), 0); }
     ~Pipe() {
         closeWriteEnd();
-        ::close(ends_[0]);
+        closeReadEnd();
     }
     int readEnd() const { return ends_[0]; }
     int writeEnd() const { return ends_[1]; }
+    void closeReadEnd() {
+        if (ends_[0] >= 0) ::close(ends_[0]);
+        ends_[0] = -1;
+    }
     void closeWriteEnd() {
         if (ends_[1] >= 0) ::close(ends_[1]);
         ends_[1] = -1;
@@ -76,6 +81,25 @@ TEST_F(DosRedirected, InputComesFromTheStandardInputUntilItsEnd) {
     EXPECT_EQ(function(0x07).al(), 0x1A);
     const pc::Registers direct = function(0x06, 0xFF);
     EXPECT_TRUE(direct.zero);
+}
+
+// An input with nothing in it yet is waited for, however its descriptor is set, and not taken
+// for its end; the wait ends when the machine is switched off.
+TEST_F(DosRedirected, InputNotYetThereIsWaitedForUntilThePowerGoes) {
+    for (const bool nonBlocking : {true, false}) {
+        ASSERT_EQ(::fcntl(input.readEnd(), F_SETFL, nonBlocking ? O_NONBLOCK : 0), 0);
+        machine->interrupts().powerOff();
+        EXPECT_THROW(function(0x0B), pc::PoweredOff) << "non-blocking " << nonBlocking;
+        EXPECT_THROW(read(0, 5), pc::PoweredOff) << "non-blocking " << nonBlocking;
+    }
+}
+
+TEST_F(DosRedirected, OutputToAPipeThatNobodyReadsEndsTheProgram) {
+    output.closeReadEnd();
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    EXPECT_THROW(function(0x06, 'A'), pc::OutputClosed);
+    EXPECT_THROW(write(1, "text"), pc::OutputClosed);
+    std::signal(SIGPIPE, previous);
 }
 
 TEST_F(DosRedirected, HandleZeroReadsTheStandardInput) {
