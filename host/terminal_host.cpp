@@ -63,14 +63,16 @@ class TerminalHost : public FrontEnd {
     void run(const ProgramEnd& programEnd) override {
         unblockEndingSignals();
         // What the terminal can do is asked before anything is drawn; keys are read meanwhile.
-        terminal_->write(terminalProbeBytes);
         pacer_.emplace(Clock::now());
+        noteOwedAnswers(0);
+        terminal_->write(terminalProbeBytes);
         while (!programEnd.ended()) {
             const Clock::time_point now = Clock::now();
             // After a stop the terminal shows nothing of the frames before it, nor our palette.
             if (redrawRequested()) {
                 canvas_ = TerminalCanvas(canvas_.depth());
                 pacer_->restart(now);
+                noteOwedAnswers(0);
             }
             const LocalQueue queue =
                 terminal_->drained() ? LocalQueue::drained : LocalQueue::waiting;
@@ -112,12 +114,23 @@ class TerminalHost : public FrontEnd {
         }
         // Should a signal cut the frame off, the palette it sets is given back all the same.
         if (canvas_.paletteRedefined()) notePaletteState(PaletteState::redefined);
-        const std::string bytes = pacedFrame(changes, pacer_->statusRequest());
+        const StatusRequest request = pacer_->statusRequest();
+        noteOwedAnswers(request == StatusRequest::follows ? 1 : 0);
+        const std::string bytes = pacedFrame(changes, request);
         terminal_->write(bytes);
         notePaletteState(canvas_.paletteRedefined() ? PaletteState::redefined
                                                     : PaletteState::asFound);
         pacer_->frameSent(bytes.size(), now,
                           canvas_.cellsLeft() ? CellsLeft::some : CellsLeft::none);
+        noteOwedAnswers(0);
+    }
+
+    // What the terminal owes, and the answers of the requests about to be sent, for a signal's
+    // way out; nothing when it is not heard to answer.
+    void noteOwedAnswers(int sending) {
+        const bool answers = pacer_->mode() != PacingMode::unanswered ||
+                             pacer_->statusRequest() == StatusRequest::follows;
+        noteAnswersOwed(answers ? pacer_->answersAwaited() + sending : 0);
     }
 
     // Waits for keys and answers until the deadline, or the end of a lone Esc's wait; false
@@ -167,7 +180,10 @@ class TerminalHost : public FrontEnd {
             pictureColours_ = PictureColours::paletteEntries;
             canvas_ = TerminalCanvas(canvas_.depth());
         }
-        if (reply == TerminalReply::status) pacer_->answered(now);
+        if (reply == TerminalReply::status) {
+            pacer_->answered(now);
+            noteOwedAnswers(0);
+        }
     }
 
     // Each key pressed and released, as the keyboard sends it.

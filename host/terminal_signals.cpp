@@ -1,6 +1,8 @@
 #include "host/terminal_signals.h"
 
+#include <poll.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -28,11 +30,14 @@ volatile std::sig_atomic_t redrawPending = 0;
 // Written by the drawing thread, read by a handler on any thread (a crash may come anywhere).
 std::atomic<bool> paletteRedefined{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "read by signal handlers");
+// The answers to status requests that the terminal still owes, likewise.
+std::atomic<int> answersOwed{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read by signal handlers");
 std::array<struct sigaction, endingSignals.size()> previousEndingActions{};
 std::array<struct sigaction, stopSignals.size()> previousStopActions{};
 
-// Only async-signal-safe calls in the handlers: write, tcgetpgrp, getpgrp, tcsetattr, sigaction,
-// sigprocmask and raise.
+// Only async-signal-safe calls in the handlers: write, read, poll, clock_gettime, tcgetpgrp,
+// getpgrp, tcsetattr, sigaction, sigprocmask and raise.
 void writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, bytes, count);
@@ -43,8 +48,52 @@ void writeAll(int fd, const char* bytes, std::size_t count) {
     }
 }
 
+constexpr char statusRequest[] = "\x1b[5n";
+constexpr char statusAnswer[] = "\x1b[0n";
+constexpr long owedAnswersPatienceMs = 1000;
+
+long monotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// Reads, and drops, what the terminal sends until the answers it owes have come, and that of
+// one request more sent here (answers come in order), or for a second at most: an answer that
+// came once the modes are given back would reach the shell as typed input.
+void readOwedAnswers(int fd) {
+    int awaited = answersOwed.load(std::memory_order_relaxed);
+    if (awaited <= 0) return;
+    writeAll(fd, statusRequest, sizeof statusRequest - 1);
+    ++awaited;
+    const long deadline = monotonicMs() + owedAnswersPatienceMs;
+    std::size_t matched = 0;
+    while (awaited > 0) {
+        const long left = deadline - monotonicMs();
+        if (left <= 0) return;
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        char bytes[64];
+        const ssize_t count = ::read(fd, bytes, sizeof bytes);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (count <= 0) return;
+        for (ssize_t i = 0; i < count; ++i) {
+            if (bytes[i] == statusAnswer[matched]) {
+                if (++matched < sizeof statusAnswer - 1) continue;
+                --awaited;
+                matched = 0;
+            } else {
+                matched = bytes[i] == statusAnswer[0] ? 1 : 0;
+            }
+        }
+    }
+}
+
 void giveBack(int fd) {
     writeTerminalRestore(fd);
+    readOwedAnswers(fd);
     // A shell that has seen another process of the job stop first has taken the terminal, and
     // set modes of its own: setting ours from the background would clobber them, and stop the
     // process with SIGTTOU before its own stop.
@@ -107,6 +156,10 @@ void notePaletteState(PaletteState state) {
     paletteRedefined.store(state == PaletteState::redefined, std::memory_order_relaxed);
 }
 
+void noteAnswersOwed(int count) {
+    answersOwed.store(count, std::memory_order_relaxed);
+}
+
 void writeTerminalRestore(int fd) {
     if (paletteRedefined.load(std::memory_order_relaxed)) {
         writeAll(fd, terminalPaletteResetBytes, sizeof terminalPaletteResetBytes - 1);
@@ -132,6 +185,7 @@ TerminalSignalGuard::TerminalSignalGuard(int fd, const termios& saved, const ter
     guardedModes = saved;
     guardedRawModes = raw;
     redrawPending = 0;
+    answersOwed.store(0, std::memory_order_relaxed);
     guardedFd = fd;
     for (std::size_t i = 0; i < endingSignals.size(); ++i) {
         install(endingSignals[i], restoreAndReraise, SA_RESETHAND, &previousEndingActions[i]);

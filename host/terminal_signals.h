@@ -50,6 +50,11 @@ inline constexpr char terminalPaletteResetBytes[] = "\x18\x1b]104\x1b\\";
 enum class PaletteState { asFound, redefined };
 void notePaletteState(PaletteState state);
 
+// How many answers to status requests the terminal still owes (none for a terminal that does
+// not answer), so that giving the terminal back on a signal first reads them, for a second at
+// most, and none reaches the shell as typed input.
+void noteAnswersOwed(int count);
+
 // Writes what gives the terminal back: terminalPaletteResetBytes when the palette is
 // redefined, then terminalRestoreBytes. Async-signal-safe.
 void writeTerminalRestore(int fd);

@@ -11,10 +11,7 @@ in_graphics() { pane_shows "▀"; }
 
 # expect_terminal_intact WHAT
 expect_terminal_intact() {
-    cmp -s "$work/stty.before" "$work/stty.after" ||
-        fail "$1: terminal modes changed: $(diff "$work/stty.before" "$work/stty.after")"
-    [ "$(pane_flag alternate_on)" = 0 ] || fail "$1: still on the alternate screen"
-    [ "$(pane_flag cursor_flag)" = 1 ] || fail "$1: the cursor is hidden"
+    expect_terminal_given_back "$1"
     in_graphics && fail "$1: the picture is still shown"
 }
 
@@ -59,5 +56,7 @@ for signal in TERM HUP INT QUIT; do
     kill -s "$signal" "$(cat "$work/pid")"
     expect_end "SIG$signal" $((128 + $(kill -l "$signal")))
     expect_terminal_intact "SIG$signal"
+    # The answers to the program's status requests were read before the modes went back.
+    pane_shows '^[[' && fail "SIG$signal: an answer of the terminal reached the shell"
 done
 finish

@@ -59,6 +59,15 @@ SH
 }
 feru3_status() { cat "$work/status"; }
 
+# expect_terminal_given_back WHAT: the terminal's modes as they were before the program, the
+# alternate screen left and the cursor shown.
+expect_terminal_given_back() {
+    cmp -s "$work/stty.before" "$work/stty.after" ||
+        fail "$1: terminal modes changed: $(diff "$work/stty.before" "$work/stty.after")"
+    [ "$(pane_flag alternate_on)" = 0 ] || fail "$1: still on the alternate screen"
+    [ "$(pane_flag cursor_flag)" = 1 ] || fail "$1: the cursor is hidden"
+}
+
 # expect_end WHAT STATUS: the program ends with that status.
 expect_end() {
     wait_for "$1: the end" program_ended || return

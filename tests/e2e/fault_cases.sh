@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# FERU-3 against what files, descriptors and pipes can do: the table of cases run headless
+# (lib/fault_table.py: each case's outcome, and every file's content and time before and
+# after), then a pipe without a reader behind the terminal front end, which must give the
+# terminal back as on every other end.
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/feru3.sh"
+
+python3 "$lib/fault_table.py" "$feru3" "$work" "$patience_s" || fail "the table of fault cases"
+
+source "$lib/terminal.sh"
+printf '  100  20040000  300' >30089.30S
+cp 30089.30S tile.before
+# The report goes to standard output, whose reader has gone: the program ends there.
+FERU3_ENV="python3 '$lib/without_reader.py'"
+start_feru3
+expect_end "a pipe without a reader in the terminal" 141
+expect_terminal_given_back "a pipe without a reader in the terminal"
+cmp -s tile.before 30089.30S || fail "the tile changed"
+finish

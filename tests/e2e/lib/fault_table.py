@@ -1,0 +1,307 @@
+"""FERU-3 against what files, descriptors and pipes can do: one case a row, each run headless in
+a directory of its own, with its expected outcome (the exit status, the report on standard
+output, a line on standard error) and, before and after, the content, time and kind of every
+file there and in a folder beside it: nothing is ever written to a file the program did not
+make, and nothing may hang.
+
+Run: fault_table.py PROGRAM WORK_DIRECTORY PATIENCE_SECONDS [CASE...]; prints a line a case,
+and exits 1 if any fails.
+"""
+
+import dataclasses
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+from typing import Callable, Optional
+
+FIRST_TILE = "30089.30S"
+SECOND_TILE = "30090.30S"
+# A field above 32767 in the second sample: the survey ends in the Overflow report.
+OVERFLOW = b"  100  20040000  300"
+
+
+def keys(count: int) -> bytes:
+    """Key presses that are no command: each key poll takes one byte, and the input's end ends
+    the program normally."""
+    return b"x" * count
+
+
+def report(message: str) -> str:
+    return r"\r\n" + re.escape(message) + r" in module FERU-3   at address [0-9A-F]{4}:[0-9A-F]{4}\r\n"
+
+
+@dataclasses.dataclass
+class Case:
+    name: str
+    setup: Callable[[str, str], None]
+    status: int
+    # The whole of standard output, as a pattern; None for nothing at all.
+    output: Optional[str] = None
+    # A pattern that standard error must match; None for nothing at all.
+    error: Optional[str] = None
+    # Standard input: these bytes, then its end; closed; or a pipe left non-blocking and empty
+    # until the program has been seen to wait for it.
+    input: object = dataclasses.field(default_factory=lambda: keys(20))
+    # Descriptors the program starts without.
+    closed: tuple = ()
+    # Standard output a pipe whose reader has gone.
+    broken_pipe: bool = False
+    snapshot: Optional[str] = None
+    # New files the program may leave behind (names in its directory).
+    may_create: tuple = ()
+    # Run while the program runs, once it has been started.
+    meanwhile: Optional[Callable[[str, str], None]] = None
+    # Checked once it has ended.
+    check: Optional[Callable[[str, str], Optional[str]]] = None
+
+
+def write(path: str, data: bytes, mode: int = 0o644) -> None:
+    with open(path, "wb") as f:
+        f.write(data)
+    os.chmod(path, mode)
+
+
+def overflow_tile(here: str, outside: str) -> None:
+    write(os.path.join(here, FIRST_TILE), OVERFLOW)
+
+
+def fifo(mode: int) -> Callable[[str, str], None]:
+    def setup(here: str, outside: str) -> None:
+        os.mkfifo(os.path.join(here, FIRST_TILE))
+        os.chmod(os.path.join(here, FIRST_TILE), mode)
+    return setup
+
+
+def link(target: Callable[[str, str], str]) -> Callable[[str, str], None]:
+    def setup(here: str, outside: str) -> None:
+        os.symlink(target(here, outside), os.path.join(here, FIRST_TILE))
+    return setup
+
+
+def linked_tile(here: str, outside: str) -> None:
+    write(os.path.join(outside, "tile"), b"  100  200")
+    os.symlink(os.path.join(outside, "tile"), os.path.join(here, FIRST_TILE))
+
+
+def two_tiles(here: str, outside: str) -> None:
+    write(os.path.join(here, FIRST_TILE), b"  100")
+    write(os.path.join(here, SECOND_TILE), b"  200")
+    # The replacement, and a second name for the tile it replaces, so both can be checked.
+    write(os.path.join(outside, "new"), b"  300")
+    os.link(os.path.join(here, SECOND_TILE), os.path.join(outside, "old"))
+
+
+def replace_second_tile(here: str, outside: str) -> None:
+    os.rename(os.path.join(outside, "new"), os.path.join(here, SECOND_TILE))
+
+
+def snapshot_exit_status(status: int) -> Callable[[str, str], Optional[str]]:
+    def check(here: str, outside: str) -> Optional[str]:
+        try:
+            with open(os.path.join(here, "shot.json")) as f:
+                written = json.load(f)["exitStatus"]
+        except (OSError, ValueError, KeyError) as error:
+            return f"no snapshot: {error}"
+        if not os.path.getsize(os.path.join(here, "shot.png")):
+            return "an empty snapshot picture"
+        return None if written == status else f"snapshot says exit status {written}"
+    return check
+
+
+ACCESS_ERROR = report("Path/File access error")
+
+CASES = [
+    Case("standard input closed", overflow_tile, 0, input=None, closed=(0,)),
+    Case("standard output closed", overflow_tile, 6, closed=(1,)),
+    Case("standard error closed", overflow_tile, 6, output=report("Overflow"), closed=(2,)),
+    Case("a FIFO that may be written", fifo(0o666), 75, output=ACCESS_ERROR),
+    Case("a FIFO that may only be read", fifo(0o444), 75, output=ACCESS_ERROR),
+    Case("a FIFO that may only be written", fifo(0o222), 75, output=ACCESS_ERROR),
+    Case("a device", link(lambda here, outside: "/dev/zero"), 75, output=ACCESS_ERROR),
+    Case("a link to nothing", link(lambda here, outside: "nothing.30S"), 75, output=ACCESS_ERROR),
+    Case("a link to nothing outside",
+         link(lambda here, outside: os.path.join(outside, "nothing.30S")), 75,
+         output=ACCESS_ERROR),
+    # Three samples read through the link; the next tile, missing, is made empty.
+    Case("a link to a tile outside", linked_tile, 0, input=keys(3), may_create=(SECOND_TILE,)),
+    Case("a directory", lambda here, outside: os.mkdir(os.path.join(here, FIRST_TILE)), 75,
+         output=ACCESS_ERROR),
+    # The second tile is replaced while the program waits at the first tile's second sample;
+    # the keys then take the survey into the third tile, which is missing and made empty.
+    Case("a tile replaced during the run", two_tiles, 0, input=[keys(1), keys(3)],
+         meanwhile=replace_second_tile, may_create=("30091.30S",)),
+    Case("standard output a pipe that nobody reads", overflow_tile, 141, broken_pipe=True,
+         error=r"^FERU-3: standard output is a pipe that nobody reads any more\n$",
+         snapshot="shot", may_create=("shot.png", "shot.json"), check=snapshot_exit_status(141)),
+    Case("a non-blocking input with nothing in it yet", overflow_tile, 6,
+         input="non-blocking", output=report("Overflow")),
+]
+
+
+def file_states(*folders: str) -> dict:
+    """Every entry below the folders: its kind, link target or content, mode and time of its
+    last change."""
+    states = {}
+    for folder in folders:
+        for root, directories, files in os.walk(folder):
+            for name in directories + files:
+                path = os.path.join(root, name)
+                status = os.lstat(path)
+                if os.path.islink(path):
+                    what = ("link", os.readlink(path))
+                elif os.path.isfile(path):
+                    with open(path, "rb") as f:
+                        what = ("file", f.read())
+                else:
+                    what = ("other", status.st_mode & 0o170000)
+                states[path] = (what, status.st_mode, status.st_mtime_ns)
+    return states
+
+
+def waiting_for_input(pid: int) -> bool:
+    """Whether a thread of the process sleeps in a poll, as the program's thread does while it
+    waits for input (the headless front end and the timer wait otherwise)."""
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/wchan") as f:
+                if f.read().startswith(("poll_schedule_timeout", "do_sys_poll")):
+                    return True
+    except OSError:
+        pass
+    return False
+
+
+def run(program: str, case: Case, here: str, outside: str, patience: float) -> list:
+    problems = []
+    env = dict(os.environ, FERU_VIDEO="none")
+    env.pop("FERU_SNAPSHOT", None)
+    if case.snapshot:
+        env["FERU_SNAPSHOT"] = case.snapshot
+    stdin = subprocess.DEVNULL
+    feed = None
+    if isinstance(case.input, (bytes, list)) or case.input == "non-blocking":
+        feed_read, feed = os.pipe()
+        if case.input == "non-blocking":
+            os.set_blocking(feed_read, False)
+        stdin = feed_read
+    out_path = os.path.join(outside, "..", f"{id(case)}.out")
+    err_path = os.path.join(outside, "..", f"{id(case)}.err")
+    stdout = open(out_path, "wb")
+    if case.broken_pipe:
+        pipe_read, pipe_write = os.pipe()
+        os.close(pipe_read)
+        stdout.close()
+        stdout = pipe_write
+    stderr = open(err_path, "wb")
+
+    def without_descriptors() -> None:
+        # As a shell starts it: Python ignores SIGPIPE, and the program would inherit that.
+        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+        for fd in case.closed:
+            os.close(fd)
+
+    process = subprocess.Popen([program], cwd=here, env=env, stdin=stdin, stdout=stdout,
+                               stderr=stderr, preexec_fn=without_descriptors)
+    for end in (stdin, stdout, stderr):
+        if isinstance(end, int):
+            if end >= 0:
+                os.close(end)
+        else:
+            end.close()
+    deadline = time.monotonic() + patience
+    try:
+        if case.input == "non-blocking":
+            # Nothing until the program has been seen waiting for it (had it taken the empty
+            # input for its end, it would have ended by then).
+            while not waiting_for_input(process.pid):
+                if process.poll() is not None:
+                    problems.append("ended before its input came")
+                    break
+                if time.monotonic() > deadline:
+                    problems.append("never waited for its input")
+                    break
+                time.sleep(0.01)
+            case_input = [keys(20)]
+        else:
+            case_input = case.input if isinstance(case.input, list) else [case.input]
+        if feed is not None:
+            for number, part in enumerate(case_input):
+                if number > 0 and case.meanwhile:
+                    case.meanwhile(here, outside)
+                try:
+                    os.write(feed, part)
+                except BrokenPipeError:
+                    break
+            os.close(feed)
+            feed = None
+        elif case.meanwhile:
+            case.meanwhile(here, outside)
+        process.wait(timeout=max(deadline - time.monotonic(), 1))
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        problems.append(f"still running after {patience:.0f} s: it hangs")
+        return problems
+    finally:
+        if feed is not None:
+            os.close(feed)
+    if process.returncode != case.status:
+        problems.append(f"exit status {process.returncode}, expected {case.status}")
+    with open(err_path, "rb") as f:
+        error_text = f.read().decode("latin-1")
+    if case.error is None and error_text:
+        problems.append(f"standard error: {error_text!r}")
+    elif case.error is not None and not re.search(case.error, error_text):
+        problems.append(f"standard error {error_text!r}, expected {case.error!r}")
+    if not case.broken_pipe:
+        with open(out_path, "rb") as f:
+            output = f.read().decode("latin-1")
+        expected = "" if case.output is None else case.output
+        if not re.fullmatch(expected, output):
+            problems.append(f"standard output {output!r}")
+    if case.check:
+        problem = case.check(here, outside)
+        if problem:
+            problems.append(problem)
+    return problems
+
+
+def main() -> int:
+    program, work, patience = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    chosen = set(sys.argv[4:])
+    failed = False
+    for number, case in enumerate(CASES):
+        if chosen and case.name not in chosen:
+            continue
+        base = os.path.join(work, f"case{number}")
+        here, outside = os.path.join(base, "here"), os.path.join(base, "outside")
+        os.makedirs(here)
+        os.makedirs(outside)
+        case.setup(here, outside)
+        before = file_states(here, outside)
+        # A file's time is only seen to change if the clock has moved on since it was set.
+        time.sleep(0.01)
+        problems = run(program, case, here, outside, patience)
+        after = file_states(here, outside)
+        if case.meanwhile:
+            # What the case itself moved: the replacement, whole, under the tile's name.
+            before[os.path.join(here, SECOND_TILE)] = before.pop(os.path.join(outside, "new"))
+        for path, state in before.items():
+            if after.get(path) != state:
+                problems.append(f"{os.path.relpath(path, base)} changed or gone")
+        for path in after.keys() - before.keys():
+            relative = os.path.relpath(path, here)
+            if relative not in case.may_create:
+                problems.append(f"{os.path.relpath(path, base)} made")
+        verdict = "ok" if not problems else "FAIL: " + "; ".join(problems)
+        print(f"{case.name:45} {verdict}", flush=True)
+        failed = failed or bool(problems)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
