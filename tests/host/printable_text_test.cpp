@@ -24,7 +24,7 @@ TEST(PrintableText, EscapesWhatATerminalWouldNotShowAsText) {
         // Valid UTF-8 of two, three and four bytes.
         {"H\xc3\xb6he \xe2\x82\xac \xf0\x9f\x97\xbb", "H\xc3\xb6he \xe2\x82\xac \xf0\x9f\x97\xbb"},
         // A C1 control (CSI, U+009B) is valid UTF-8 and still obeyed by some terminals.
-        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+        {"\xc2\x9bJ", "\\xc2\\x9bJ"},
         // Not UTF-8: Latin-1, a lone continuation byte, a truncated sequence, an overlong
         // slash, a surrogate, a code point beyond U+10FFFF.
         {"caf\xe9", "caf\\xe9"},
