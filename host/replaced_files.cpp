@@ -24,17 +24,17 @@ FileWriteError failure(const std::string& path, int error) {
 // rename stays within one file system and is atomic. Hidden, so that a listing of the finished
 // files does not show it. Created exclusively with mode 0666, so that the kernel applies the
 // umask and the directory's default ACL as for any new file (mkstemp's 0600 would need the
-// umask read back, which only changing it process-wide can do).
+// mode put right by hand, from a umask that a process cannot read without changing it).
 class TemporaryFile {
   public:
     explicit TemporaryFile(const std::string& target) {
         constexpr int attempts = 100;
         constexpr mode_t fileMode = 0666;
         const std::filesystem::path targetPath(target);
-        std::random_device random;
+        std::random_device randomBits;
         for (int attempt = 0; attempt < attempts; ++attempt) {
             char suffix[16];
-            std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
+            std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(randomBits()));
             path_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + suffix))
                         .string();
             fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fileMode);
