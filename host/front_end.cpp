@@ -5,6 +5,8 @@
 #include <iostream>
 #include <string>
 
+#include "host/printable_text.h"
+
 namespace host {
 
 namespace {
@@ -32,8 +34,10 @@ std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo
             openIfAvailable([&] { return openTerminalHost(machine, info); }, noTerminal)) {
         return terminal;
     }
-    std::cerr << info.programName << ": nothing here can show the screen (no window: " << noWindow
-              << "; no terminal: " << noTerminal << "), so it runs unseen" << std::endl;
+    // The reasons may quote the system or the display server's variables: made printable.
+    std::cerr << info.programName
+              << ": nothing here can show the screen (no window: " << printable(noWindow)
+              << "; no terminal: " << printable(noTerminal) << "), so it runs unseen" << std::endl;
     return openHeadlessHost(machine);
 }
 

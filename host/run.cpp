@@ -1,5 +1,7 @@
 #include "host/run.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -7,6 +9,7 @@
 
 #include "host/command_line.h"
 #include "host/front_end_unavailable.h"
+#include "host/printable_text.h"
 #include "host/session.h"
 #include "host/settings.h"
 #include "host/standard_descriptors.h"
@@ -17,6 +20,12 @@ namespace {
 
 // A setting is wrong: the program does not start.
 constexpr int settingErrorStatus = 2;
+
+Environment processEnvironment() {
+    std::size_t count = 0;
+    while (environ[count] != nullptr) ++count;
+    return Environment(environ, count);
+}
 
 }  // namespace
 
@@ -30,6 +39,9 @@ int run(std::string_view programName, int argc, char** argv, Program program) {
     ignoreBrokenPipes();
     SessionOptions options;
     options.programName = std::string(programName);
+    if (const auto warning = unknownSettingsWarning(processEnvironment())) {
+        std::cerr << programName << ": " << *warning << std::endl;
+    }
     try {
         options.settings = readSettings([](const char* name) { return std::getenv(name); });
     } catch (const SettingError& error) {
@@ -41,11 +53,13 @@ int run(std::string_view programName, int argc, char** argv, Program program) {
         return runSession(options, program);
     } catch (const FrontEndUnavailable& error) {
         // Nothing has run yet: the program does not start.
-        std::cerr << programName << ": FERU_VIDEO=" << videoName(options.settings.video) << ": "
-                  << error.what() << std::endl;
+        // The reason may quote the system or a display server's variables: made printable.
+        std::cerr << programName << ": " << setting::video << "="
+                  << videoName(options.settings.video) << ": " << printable(error.what())
+                  << std::endl;
         return settingErrorStatus;
     } catch (const std::exception& error) {
-        std::cerr << programName << ": internal error: " << error.what() << std::endl;
+        std::cerr << programName << ": internal error: " << printable(error.what()) << std::endl;
         return internalErrorStatus;
     }
 }

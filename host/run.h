@@ -11,9 +11,10 @@ namespace host {
 // to the system through DOS (pc::ProgramExit) or by returning from this function (status 0).
 using Program = std::function<void(pc::Machine&)>;
 
-// Reads the settings (FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT), builds the machine with the
-// command line as its command tail, runs the program beside the chosen front end and the
-// machine's timer, writes the snapshot, and gives the exit status for main to return.
+// Warns about FERU_ names that are no setting, reads the settings (FERU_VIDEO, FERU_ADAPTER,
+// FERU_SNAPSHOT), builds the machine with the command line as its command tail, runs the
+// program beside the chosen front end and the machine's timer, writes the snapshot, and gives
+// the exit status for main to return.
 int run(std::string_view programName, int argc, char** argv, Program program);
 
 }  // namespace host

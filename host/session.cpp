@@ -61,10 +61,11 @@ class SnapshotRecorder {
     SnapshotRecorder& operator=(const SnapshotRecorder&) = delete;
     ~SnapshotRecorder() { machine_.setEndSequenceListener({}); }
 
-    // After the program's thread has ended.
-    void write(int exitStatus) {
+    // After the program's thread has ended. Gives the run's exit status: the program's, except
+    // that a snapshot asked for and not written turns a success into snapshotErrorStatus.
+    int write(int exitStatus) {
         const std::optional<std::string>& prefix = options_.settings.snapshotPrefix;
-        if (!prefix) return;
+        if (!prefix) return exitStatus;
         if (!screen_) screen_ = captureScreen(machine_);
         const SnapshotFacts facts{options_.programName,
                                   std::string(options_.settings.adapter->name), exitStatus};
@@ -72,7 +73,9 @@ class SnapshotRecorder {
             writeSnapshot(*prefix, *screen_, facts);
         } catch (const SnapshotError& error) {
             std::cerr << options_.programName << ": " << error.what() << std::endl;
+            return exitStatus == 0 ? snapshotErrorStatus : exitStatus;
         }
+        return exitStatus;
     }
 
   private:
@@ -131,8 +134,7 @@ int runSession(const SessionOptions& options, const Program& program) {
         timer.stop();
         frontEnd.reset();
     }
-    snapshot.write(status);
-    return status;
+    return snapshot.write(status);
 }
 
 }  // namespace host

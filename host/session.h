@@ -8,8 +8,13 @@
 
 namespace host {
 
-// Exit status when the program fails in a way that is not its own end: an internal error.
+// Exit status when the program fails in a way that is not its own end: an internal error
+// (EX_SOFTWARE of sysexits.h).
 constexpr int internalErrorStatus = 70;
+// Exit status when the program ended well but the snapshot asked for could not be written: an
+// output file that cannot be created (EX_CANTCREAT of sysexits.h). A script that reads the
+// snapshot must not take the run for a success; no run-time error number of the programs is 73.
+constexpr int snapshotErrorStatus = 73;
 
 struct SessionOptions {
     std::string programName;
@@ -20,7 +25,8 @@ struct SessionOptions {
 // One run of a program on a machine of its own: the program on a second thread, the timer
 // thread beside it, the front end on the calling thread, and the snapshot at the end. Gives
 // the exit status: the program's own, 0 when it returns or the machine is switched off, 70
-// after any other exception, which is reported in one line on standard error.
+// after any other exception, which is reported in one line on standard error; 73 in place of
+// a 0 when the snapshot could not be written, which is reported likewise.
 int runSession(const SessionOptions& options, const Program& program);
 
 }  // namespace host

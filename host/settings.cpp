@@ -1,7 +1,11 @@
 #include "host/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
+
+#include "host/printable_text.h"
 
 namespace host {
 
@@ -24,32 +28,53 @@ std::optional<std::string_view> valueOf(const EnvironmentLookup& lookup, const c
     return std::string_view(value);
 }
 
-template <typename Names>
-std::string acceptedList(const Names& names) {
+// Names from outside are made printable: an environment variable's name may hold any byte.
+std::string joined(std::span<const std::string_view> names) {
     std::string list;
-    for (const auto& entry : names) {
+    for (const std::string_view name : names) {
         if (!list.empty()) list += ", ";
-        list += entry.name;
+        list += printable(name);
     }
     return list;
 }
 
-SettingError unknownValue(std::string_view setting, std::string_view value,
+template <typename Entries>
+std::string acceptedList(const Entries& entries) {
+    std::vector<std::string_view> names;
+    for (const auto& entry : entries) names.push_back(entry.name);
+    return joined(names);
+}
+
+SettingError unknownValue(std::string_view name, std::string_view value,
                           const std::string& accepted) {
-    return SettingError(std::string(setting) + ": unknown value \"" + std::string(value) +
-                        "\"; accepted values: " + accepted);
+    return SettingError(std::string(name) + ": unknown value " + quoted(value) +
+                        "; accepted values: " + accepted);
 }
 
 VideoChoice parseVideo(std::string_view value) {
     for (const VideoName& entry : videoNames) {
         if (entry.name == value) return entry.choice;
     }
-    throw unknownValue("FERU_VIDEO", value, acceptedList(videoNames));
+    throw unknownValue(setting::video, value, acceptedList(videoNames));
 }
 
 const pc::AdapterModel* parseAdapter(std::string_view value) {
     if (const pc::AdapterModel* model = pc::findAdapterModel(value)) return model;
-    throw unknownValue("FERU_ADAPTER", value, acceptedList(pc::adapterModels()));
+    throw unknownValue(setting::adapter, value, acceptedList(pc::adapterModels()));
+}
+
+// The FERU_ names of the environment that are no setting, each once, in the environment's order.
+std::vector<std::string_view> unknownSettingNames(Environment environment) {
+    constexpr std::string_view prefix = "FERU_";
+    std::vector<std::string_view> unknown;
+    for (const char* entry : environment) {
+        const std::string_view text(entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        if (!name.starts_with(prefix)) continue;
+        if (std::ranges::find(knownSettings, name) != knownSettings.end()) continue;
+        if (std::ranges::find(unknown, name) == unknown.end()) unknown.push_back(name);
+    }
+    return unknown;
 }
 
 }  // namespace
@@ -63,14 +88,21 @@ std::string_view videoName(VideoChoice choice) {
 
 Settings readSettings(const EnvironmentLookup& lookup) {
     Settings settings;
-    if (const auto video = valueOf(lookup, "FERU_VIDEO")) settings.video = parseVideo(*video);
-    if (const auto adapter = valueOf(lookup, "FERU_ADAPTER")) {
+    if (const auto video = valueOf(lookup, setting::video)) settings.video = parseVideo(*video);
+    if (const auto adapter = valueOf(lookup, setting::adapter)) {
         settings.adapter = parseAdapter(*adapter);
     }
-    if (const auto prefix = valueOf(lookup, "FERU_SNAPSHOT")) {
+    if (const auto prefix = valueOf(lookup, setting::snapshot)) {
         settings.snapshotPrefix = std::string(*prefix);
     }
     return settings;
+}
+
+std::optional<std::string> unknownSettingsWarning(Environment environment) {
+    const std::vector<std::string_view> unknown = unknownSettingNames(environment);
+    if (unknown.empty()) return std::nullopt;
+    return std::string(unknown.size() == 1 ? "unknown setting " : "unknown settings ") +
+           joined(unknown) + " ignored; known settings: " + joined(knownSettings);
 }
 
 }  // namespace host

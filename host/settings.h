@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,6 +11,19 @@
 #include "pc/adapter_model.h"
 
 namespace host {
+
+// The environment variables that the programs read, each by its name from here.
+namespace setting {
+constexpr char video[] = "FERU_VIDEO";
+constexpr char adapter[] = "FERU_ADAPTER";
+constexpr char snapshot[] = "FERU_SNAPSHOT";
+// Read by the window front end alone: a diagnostic for the window benchmark.
+constexpr char hostStats[] = "FERU_HOST_STATS";
+}  // namespace setting
+
+// Every setting, in the order a warning lists them; any other FERU_ name is a mistake.
+constexpr std::array<std::string_view, 4> knownSettings{setting::video, setting::adapter,
+                                                        setting::snapshot, setting::hostStats};
 
 // FERU_VIDEO: the front end that shows the machine. Automatic when the setting is absent.
 enum class VideoChoice { automatic, window, terminal, none };
@@ -36,5 +51,13 @@ std::string_view videoName(VideoChoice choice);
 // Reads FERU_VIDEO, FERU_ADAPTER and FERU_SNAPSHOT. A variable set to the empty string counts
 // as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.
 Settings readSettings(const EnvironmentLookup& lookup);
+
+// The environment's "NAME=value" entries, as environ holds them.
+using Environment = std::span<const char* const>;
+
+// One line for the FERU_ names in the environment that are no setting, or nothing when there
+// are none: "unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, ...". A mistyped
+// name would otherwise go unnoticed, the program running with the default.
+std::optional<std::string> unknownSettingsWarning(Environment environment);
 
 }  // namespace host

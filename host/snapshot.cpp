@@ -1,12 +1,9 @@
 #include "host/snapshot.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
 #include "host/json_writer.h"
 #include "host/png_writer.h"
+#include "host/printable_text.h"
+#include "host/replaced_files.h"
 #include "pc/bios_data_area.h"
 #include "pc/font.h"
 
@@ -88,21 +85,6 @@ void writeDacMember(JsonWriter& json, const Screen& screen) {
     json.endArray();
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-void writeFile(const std::string& path, std::string_view bytes) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    const auto fail = [&path] {
-        return SnapshotError("cannot write " + path + ": " + std::strerror(errno));
-    };
-    if (!file) throw fail();
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) throw fail();
-    // The data may still sit in the buffer; only the close tells whether it reached the file.
-    if (std::fclose(file.release()) != 0) throw fail();
-}
-
 }  // namespace
 
 Screen captureScreen(const pc::Machine& machine) {
@@ -176,10 +158,18 @@ void writeSnapshot(const std::string& prefix, const Screen& screen, const Snapsh
     try {
         png = snapshotPng(screen);
     } catch (const PngError& error) {
-        throw SnapshotError("cannot write " + pngPath + ": " + error.what());
+        throw SnapshotError("cannot write " + printable(pngPath) + ": " + error.what());
     }
-    writeFile(pngPath, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-    writeFile(prefix + ".json", snapshotJson(screen, facts));
+    const std::string json = snapshotJson(screen, facts);
+    const FileContents files[] = {
+        {pngPath, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())},
+        {prefix + ".json", json},
+    };
+    try {
+        replaceFiles(files);
+    } catch (const FileWriteError& error) {
+        throw SnapshotError(error.what());
+    }
 }
 
 }  // namespace host

@@ -52,7 +52,8 @@ std::vector<std::uint8_t> snapshotPng(const Screen& screen);
 // PREFIX.json: the mode, the text cells and attributes, the cursor, the DAC and the exit status.
 std::string snapshotJson(const Screen& screen, const SnapshotFacts& facts);
 
-// Writes PREFIX.png and PREFIX.json. Throws SnapshotError at the first file that fails.
+// Writes PREFIX.png and PREFIX.json, both or neither, as replaceFiles does. Throws SnapshotError
+// naming the first file that fails.
 void writeSnapshot(const std::string& prefix, const Screen& screen, const SnapshotFacts& facts);
 
 }  // namespace host

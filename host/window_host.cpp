@@ -19,6 +19,8 @@
 
 #include "host/final_text_screen.h"
 #include "host/front_end.h"
+#include "host/printable_text.h"
+#include "host/settings.h"
 #include "host/snapshot.h"
 #include "host/window_frame.h"
 #include "host/window_key_filter.h"
@@ -126,7 +128,7 @@ std::chrono::nanoseconds threadCpuTime() {
 // FERU_HOST_STATS=1: on leaving, the frames presented and the window thread's processor time,
 // each a second of wall time, for the benchmark.
 bool statsWanted() {
-    const char* value = std::getenv("FERU_HOST_STATS");
+    const char* value = std::getenv(setting::hostStats);
     return value != nullptr && std::string(value) == "1";
 }
 
@@ -306,8 +308,9 @@ void WindowHost::screenshot() {
     try {
         const std::vector<std::uint8_t> png = snapshotPng(captureScreen(machine_));
         const std::filesystem::path written = writeScreenshot(png);
-        std::cerr << programName_ << ": screenshot " << std::filesystem::absolute(written).string()
-                  << std::endl;
+        // The folder is wherever the program was started: its name may hold any byte.
+        std::cerr << programName_ << ": screenshot "
+                  << printable(std::filesystem::absolute(written).string()) << std::endl;
     } catch (const std::exception& error) {
         std::cerr << programName_ << ": " << error.what() << std::endl;
     }

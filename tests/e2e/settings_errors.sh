@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # An unknown FERU_VIDEO or FERU_ADAPTER value: one line on standard error naming the setting,
-# the value and the accepted values, exit status 2, and nothing else happens.
+# the value and the accepted values, exit status 2, and nothing else happens. An unknown FERU_
+# name: one line of warning, and the program runs.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 
 check_refused() {
@@ -15,6 +16,18 @@ check_refused() {
 check_refused FERU_VIDEO sdl "window, terminal, none"
 check_refused FERU_VIDEO NONE "window, terminal, none"
 check_refused FERU_ADAPTER svga "vga, vga-mono, mcga, ega, ega-old, cga, hercules, mda"
+
+# A value that a terminal would obey is shown escaped, never as it is.
+FERU_VIDEO=$'win\x1b[2Jdow' "$demo" text </dev/null >/dev/null 2>"$work/err"
+expect_status "FERU_VIDEO with an escape" 2 $?
+expect_one_line "FERU_VIDEO with an escape" "$work/err" '"win\\x1b\[2Jdow"'
+grep -q $'\x1b' "$work/err" && fail "FERU_VIDEO with an escape: the raw escape reached standard error"
+
+# A name that is no setting is a warning, and the program runs.
+FERU_VIDOE=window "$demo" text </dev/null >/dev/null 2>"$work/err"
+expect_status "FERU_VIDOE" 0 $?
+expect_one_line "FERU_VIDOE" "$work/err" \
+    "unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_HOST_STATS$"
 
 # Every accepted adapter starts, and the snapshot says which one ran.
 for adapter in vga vga-mono mcga ega ega-old cga hercules mda; do

@@ -37,4 +37,23 @@ TEST(Run, UnknownSettingStopsBeforeTheProgramStarts) {
     }
 }
 
+// A mistyped setting is warned about, and the program runs all the same.
+TEST(Run, UnknownSettingIsWarnedAboutAndTheProgramRuns) {
+    setenv("FERU_VIDEO", "none", 1);
+    setenv("FERU_VIDOE", "window", 1);
+    char name[] = "FERU-3";
+    char* argv[] = {name, nullptr};
+    bool started = false;
+    testing::internal::CaptureStderr();
+    const int status = host::run("FERU-3", 1, argv, [&started](pc::Machine&) { started = true; });
+    const std::string errors = testing::internal::GetCapturedStderr();
+    unsetenv("FERU_VIDOE");
+    unsetenv("FERU_VIDEO");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(errors,
+              "FERU-3: unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, "
+              "FERU_ADAPTER, FERU_SNAPSHOT, FERU_HOST_STATS\n");
+}
+
 }  // namespace

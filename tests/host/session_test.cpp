@@ -1,20 +1,17 @@
 #include "host/session.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "host/command_line.h"
 #include "tests/host/json_reader.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -35,26 +32,6 @@ Outcome runCapturingErrors(const host::SessionOptions& options, const host::Prog
     const int status = host::runSession(options, program);
     return Outcome{status, testing::internal::GetCapturedStderr()};
 }
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory() {
-        std::string pattern = testing::TempDir() + "feru-session-XXXXXX";
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TemporaryDirectory() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // The program's own end decides the exit status; anything unforeseen is an internal error.
 TEST(RunThreads, ExitStatusPassesThrough) {
@@ -113,7 +90,7 @@ void writeRow(pc::Machine& machine, std::string_view text) {
 
 // The snapshot shows the screen as the end sequence began, with the status that followed.
 TEST(RunThreads, SnapshotIsTakenWhenTheEndSequenceBegins) {
-    const TemporaryDirectory directory;
+    const testsupport::TemporaryDirectory directory;
     host::SessionOptions options = headless();
     options.settings.snapshotPrefix = (directory.path() / "shot").string();
     const int status = host::runSession(options, [](pc::Machine& machine) {
@@ -123,35 +100,46 @@ TEST(RunThreads, SnapshotIsTakenWhenTheEndSequenceBegins) {
         throw pc::ProgramExit{6};
     });
     EXPECT_EQ(status, 6);
-    const testjson::Value json = testjson::parse(readFile(directory.path() / "shot.json"));
+    const testjson::Value json =
+        testjson::parse(testsupport::fileContents(directory.path() / "shot.json"));
     EXPECT_EQ(json["text"]["cells"][0].string().substr(0, 18), "as the user saw it");
     EXPECT_EQ(json["exitStatus"].number(), 6);
     EXPECT_EQ(json["program"].string(), "test-program");
-    EXPECT_EQ(readFile(directory.path() / "shot.png").substr(1, 3), "PNG");
+    EXPECT_EQ(testsupport::fileContents(directory.path() / "shot.png").substr(1, 3), "PNG");
 }
 
 TEST(RunThreads, SnapshotIsTakenAtTheEndWithoutAnEndSequence) {
-    const TemporaryDirectory directory;
+    const testsupport::TemporaryDirectory directory;
     host::SessionOptions options = headless();
     options.settings.snapshotPrefix = (directory.path() / "last").string();
     options.settings.adapter = pc::findAdapterModel("mcga");
     host::runSession(options, [](pc::Machine& machine) { writeRow(machine, "final words"); });
-    const testjson::Value json = testjson::parse(readFile(directory.path() / "last.json"));
+    const testjson::Value json =
+        testjson::parse(testsupport::fileContents(directory.path() / "last.json"));
     EXPECT_EQ(json["text"]["cells"][0].string().substr(0, 11), "final words");
     EXPECT_EQ(json["adapter"].string(), "mcga");
     EXPECT_EQ(json["exitStatus"].number(), 0);
 }
 
-TEST(RunThreads, UnwritableSnapshotIsReportedAndKeepsTheStatus) {
-    const TemporaryDirectory directory;
-    host::SessionOptions options = headless();
-    const std::string prefix = (directory.path() / "missing" / "shot").string();
-    options.settings.snapshotPrefix = prefix;
-    const Outcome outcome =
-        runCapturingErrors(options, [](pc::Machine&) { throw pc::ProgramExit{9}; });
-    EXPECT_EQ(outcome.status, 9);
-    EXPECT_EQ(outcome.errors,
-              "test-program: cannot write " + prefix + ".png: No such file or directory\n");
+// A snapshot asked for and not written is reported, and a run that would have succeeded fails;
+// a program's own failure keeps its status.
+TEST(RunThreads, UnwritableSnapshotIsReportedAndNeverPassesForSuccess) {
+    struct Case {
+        int programStatus;
+        int status;
+    };
+    const Case cases[] = {{0, host::snapshotErrorStatus}, {9, 9}};
+    for (const Case& c : cases) {
+        const testsupport::TemporaryDirectory directory;
+        host::SessionOptions options = headless();
+        const std::string prefix = (directory.path() / "missing" / "shot").string();
+        options.settings.snapshotPrefix = prefix;
+        const Outcome outcome = runCapturingErrors(
+            options, [&c](pc::Machine&) { throw pc::ProgramExit{c.programStatus}; });
+        EXPECT_EQ(outcome.status, c.status) << c.programStatus;
+        EXPECT_EQ(outcome.errors,
+                  "test-program: cannot write " + prefix + ".png: No such file or directory\n");
+    }
 }
 
 TEST(CommandLine, TailIsTheArgumentsAfterOneBlank) {

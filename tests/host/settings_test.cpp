@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,12 @@ TEST(Settings, UnknownValuesAreRefusedWithTheAcceptedValues) {
         {"FERU_ADAPTER", "svga",
          "FERU_ADAPTER: unknown value \"svga\"; accepted values: vga, vga-mono, mcga, ega, "
          "ega-old, cga, hercules, mda"},
+        // What the terminal would obey is shown escaped, never as it is.
+        {"FERU_VIDEO", "win\x1b[2Jdow",
+         "FERU_VIDEO: unknown value \"win\\x1b[2Jdow\"; accepted values: window, terminal, none"},
+        {"FERU_ADAPTER", "say \"vga\"\xff",
+         "FERU_ADAPTER: unknown value \"say \\\"vga\\\"\\xff\"; accepted values: vga, "
+         "vga-mono, mcga, ega, ega-old, cga, hercules, mda"},
     };
     for (const Case& c : cases) {
         try {
@@ -77,6 +85,32 @@ TEST(Settings, UnknownValuesAreRefusedWithTheAcceptedValues) {
         } catch (const host::SettingError& error) {
             EXPECT_EQ(error.what(), c.message);
         }
+    }
+}
+
+// FERU_ names that are no setting are named in one line, each once, beside the known ones;
+// other names, and the settings themselves, pass unremarked.
+TEST(Settings, UnknownNamesAreWarnedAbout) {
+    struct Case {
+        std::vector<const char*> environment;
+        std::optional<std::string> warning;
+    };
+    const std::string known =
+        " ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_HOST_STATS";
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"FERU_VIDEO=none", "FERU_ADAPTER=ega", "FERU_SNAPSHOT=out/shot", "FERU_HOST_STATS=1",
+          "PATH=/usr/bin", "E2E_BIN=/tmp/bin", "feru_vidoe=none", "MY_FERU_X=1"},
+         std::nullopt},
+        {{"FERU_VIDOE=none"}, "unknown setting FERU_VIDOE" + known},
+        {{"FERU_VIDEO_X=1", "FERU_VIDEO=none"}, "unknown setting FERU_VIDEO_X" + known},
+        {{"FERU_B=1", "FERU_A", "FERU_B=2", "FERU_=x"},
+         "unknown settings FERU_B, FERU_A, FERU_" + known},
+        {{"FERU_\x1b[2J=1"}, "unknown setting FERU_\\x1b[2J" + known},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host::unknownSettingsWarning(c.environment), c.warning)
+            << (c.environment.empty() ? "" : c.environment[0]);
     }
 }
 
