@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/front_end.h"
+#include "host/printable_text.h"
 #include "host/program_end.h"
 #include "host/snapshot.h"
 #include "host/timer_thread.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int brokenPipeStatus = 141;
 
 void reportFailure(const std::string& programName, std::string_view what) {
-    std::cerr << programName << ": internal error: " << what << std::endl;
+    std::cerr << programName << ": internal error: " << printable(what) << std::endl;
 }
 
 // Runs the program to its end and gives its exit status.

@@ -6,6 +6,8 @@
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
+# A case's small tmpfs, should the table be cut off before it unmounts it.
+at_exit "umount -q '$work'/case*/here/full 2>/dev/null"
 python3 "$lib/fault_table.py" "$feru3" "$work" "$patience_s" || fail "the table of fault cases"
 
 source "$lib/terminal.sh"

@@ -8,8 +8,10 @@ source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/terminal.sh"
 
-# A display number that no X server has here.
-stale=1
+# A display number that no X server has here: far above those that the X servers of the
+# scripts running beside this one take (each the lowest free one), so that none of them comes
+# to answer at it meanwhile.
+stale=$((4000 + $$ % 1000))
 while [ -e "/tmp/.X11-unix/X$stale" ] || [ -e "/tmp/.X$stale-lock" ]; do stale=$((stale + 1)); done
 
 # refused WHAT PATTERN ENVIRONMENT...: FERU-3 (this script has no controlling terminal) with that

@@ -51,8 +51,12 @@ class Case:
     # Standard output a pipe whose reader has gone.
     broken_pipe: bool = False
     snapshot: Optional[str] = None
-    # New files the program may leave behind (names in its directory).
+    # New files the program may leave behind (names in its directory), and files it may
+    # replace by new ones.
     may_create: tuple = ()
+    may_replace: tuple = ()
+    # Run as a user other than root, for whom permissions hold (when run as root).
+    unprivileged: bool = False
     # Run while the program runs, once it has been started.
     meanwhile: Optional[Callable[[str, str], None]] = None
     # Checked once it has ended.
@@ -112,6 +116,49 @@ def snapshot_exit_status(status: int) -> Callable[[str, str], Optional[str]]:
     return check
 
 
+def snapshot_onto_link(here: str, outside: str) -> None:
+    write(os.path.join(outside, "precious"), b"not a snapshot")
+    os.symlink(os.path.join(outside, "precious"), os.path.join(here, "shot.png"))
+
+
+def snapshot_replaced(here: str, outside: str) -> Optional[str]:
+    path = os.path.join(here, "shot.png")
+    if os.path.islink(path) or not os.path.isfile(path):
+        return "shot.png is not a file of its own"
+    with open(path, "rb") as f:
+        return None if f.read(8) == b"\x89PNG\r\n\x1a\n" else "shot.png is no PNG"
+
+
+class SkipCase(Exception):
+    pass
+
+
+def full_file_system(here: str, outside: str) -> None:
+    """A small tmpfs at here/full, filled up."""
+    full = os.path.join(here, "full")
+    os.mkdir(full)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", full],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if mounted.returncode != 0:
+        os.rmdir(full)
+        raise SkipCase("no tmpfs can be mounted here")
+    with open(os.path.join(full, "filler"), "wb") as f:
+        try:
+            while True:
+                f.write(b"\0" * 4096)
+                f.flush()
+        except OSError:
+            pass
+
+
+def unwritable_folder(here: str, outside: str) -> None:
+    os.mkdir(os.path.join(here, "locked"))
+    os.chmod(os.path.join(here, "locked"), 0o555)
+    # The user the program runs as makes the missing tile here.
+    os.chmod(here, 0o777)
+
+
+SNAPSHOT_FAILED = 73
 ACCESS_ERROR = report("Path/File access error")
 
 CASES = [
@@ -139,7 +186,19 @@ CASES = [
          snapshot="shot", may_create=("shot.png", "shot.json"), check=snapshot_exit_status(141)),
     Case("a non-blocking input with nothing in it yet", overflow_tile, 6,
          input="non-blocking", output=report("Overflow")),
+    # The input's end at the first key poll ends the program at once.
+    Case("a snapshot onto a link", snapshot_onto_link, 0, input=b"", snapshot="shot",
+         may_create=(FIRST_TILE, "shot.json"), may_replace=("shot.png",),
+         check=lambda here, outside: snapshot_replaced(here, outside)),
+    Case("a snapshot into a full file system", full_file_system, SNAPSHOT_FAILED, input=b"",
+         snapshot="full/shot", may_create=(FIRST_TILE,),
+         error=r"^FERU-3: cannot write full/shot\.(png|json): No space left on device\n$"),
+    Case("a snapshot into an unwritable folder", unwritable_folder, SNAPSHOT_FAILED, input=b"",
+         snapshot="locked/shot", may_create=(FIRST_TILE,), unprivileged=True,
+         error=r"^FERU-3: cannot write locked/shot\.(png|json): Permission denied\n$"),
 ]
+
+NOBODY = 65534
 
 
 def file_states(*folders: str) -> dict:
@@ -203,6 +262,10 @@ def run(program: str, case: Case, here: str, outside: str, patience: float) -> l
         signal.signal(signal.SIGPIPE, signal.SIG_DFL)
         for fd in case.closed:
             os.close(fd)
+        if case.unprivileged and os.geteuid() == 0:
+            os.setgroups([])
+            os.setgid(NOBODY)
+            os.setuid(NOBODY)
 
     process = subprocess.Popen([program], cwd=here, env=env, stdin=stdin, stdout=stdout,
                                stderr=stderr, preexec_fn=without_descriptors)
@@ -281,8 +344,18 @@ def main() -> int:
         here, outside = os.path.join(base, "here"), os.path.join(base, "outside")
         os.makedirs(here)
         os.makedirs(outside)
-        case.setup(here, outside)
+        if case.unprivileged:
+            # Another user finds the way to the case's folder.
+            for folder in (work, base):
+                os.chmod(folder, 0o711)
+        try:
+            case.setup(here, outside)
+        except SkipCase as reason:
+            print(f"{case.name:45} skipped: {reason}", flush=True)
+            continue
         before = file_states(here, outside)
+        for name in case.may_replace:
+            before.pop(os.path.join(here, name), None)
         # A file's time is only seen to change if the clock has moved on since it was set.
         time.sleep(0.01)
         problems = run(program, case, here, outside, patience)
@@ -293,9 +366,11 @@ def main() -> int:
         for path, state in before.items():
             if after.get(path) != state:
                 problems.append(f"{os.path.relpath(path, base)} changed or gone")
+        if os.path.ismount(os.path.join(here, "full")):
+            subprocess.run(["umount", os.path.join(here, "full")])
         for path in after.keys() - before.keys():
             relative = os.path.relpath(path, here)
-            if relative not in case.may_create:
+            if relative not in case.may_create + case.may_replace:
                 problems.append(f"{os.path.relpath(path, base)} made")
         verdict = "ok" if not problems else "FAIL: " + "; ".join(problems)
         print(f"{case.name:45} {verdict}", flush=True)
