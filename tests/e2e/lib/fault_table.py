@@ -142,13 +142,14 @@ def full_file_system(here: str, outside: str) -> None:
     if mounted.returncode != 0:
         os.rmdir(full)
         raise SkipCase("no tmpfs can be mounted here")
-    with open(os.path.join(full, "filler"), "wb") as f:
+    filler = os.open(os.path.join(full, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
+    for chunk in (4096, 1):
         try:
             while True:
-                f.write(b"\0" * 4096)
-                f.flush()
+                os.write(filler, b"\0" * chunk)
         except OSError:
             pass
+    os.close(filler)
 
 
 def unwritable_folder(here: str, outside: str) -> None:
@@ -217,7 +218,10 @@ def file_states(*folders: str) -> dict:
                         what = ("file", f.read())
                 else:
                     what = ("other", status.st_mode & 0o170000)
-                states[path] = (what, status.st_mode, status.st_mtime_ns)
+                # A folder's own time moves with any entry made and removed in it (a temporary
+                # file); its entries are compared one by one.
+                changed = None if os.path.isdir(path) else status.st_mtime_ns
+                states[path] = (what, status.st_mode, changed)
     return states
 
 
@@ -349,33 +353,41 @@ def main() -> int:
             for folder in (work, base):
                 os.chmod(folder, 0o711)
         try:
-            case.setup(here, outside)
+            problems = run_case(program, case, here, outside, base, patience)
         except SkipCase as reason:
             print(f"{case.name:45} skipped: {reason}", flush=True)
             continue
-        before = file_states(here, outside)
-        for name in case.may_replace:
-            before.pop(os.path.join(here, name), None)
-        # A file's time is only seen to change if the clock has moved on since it was set.
-        time.sleep(0.01)
-        problems = run(program, case, here, outside, patience)
-        after = file_states(here, outside)
-        if case.meanwhile:
-            # What the case itself moved: the replacement, whole, under the tile's name.
-            before[os.path.join(here, SECOND_TILE)] = before.pop(os.path.join(outside, "new"))
-        for path, state in before.items():
-            if after.get(path) != state:
-                problems.append(f"{os.path.relpath(path, base)} changed or gone")
-        if os.path.ismount(os.path.join(here, "full")):
-            subprocess.run(["umount", os.path.join(here, "full")])
-        for path in after.keys() - before.keys():
-            relative = os.path.relpath(path, here)
-            if relative not in case.may_create + case.may_replace:
-                problems.append(f"{os.path.relpath(path, base)} made")
+        finally:
+            if os.path.ismount(os.path.join(here, "full")):
+                subprocess.run(["umount", os.path.join(here, "full")])
         verdict = "ok" if not problems else "FAIL: " + "; ".join(problems)
         print(f"{case.name:45} {verdict}", flush=True)
         failed = failed or bool(problems)
     return 1 if failed else 0
+
+
+def run_case(program: str, case: Case, here: str, outside: str, base: str,
+             patience: float) -> list:
+    """Sets the case up, runs it, and gives what went wrong, the files included."""
+    case.setup(here, outside)
+    before = file_states(here, outside)
+    for name in case.may_replace:
+        before.pop(os.path.join(here, name), None)
+    # A file's time is only seen to change if the clock has moved on since it was set.
+    time.sleep(0.01)
+    problems = run(program, case, here, outside, patience)
+    after = file_states(here, outside)
+    if case.meanwhile:
+        # What the case itself moved: the replacement, whole, under the tile's name.
+        before[os.path.join(here, SECOND_TILE)] = before.pop(os.path.join(outside, "new"))
+    for path, state in before.items():
+        if after.get(path) != state:
+            problems.append(f"{os.path.relpath(path, base)} changed or gone")
+    for path in after.keys() - before.keys():
+        relative = os.path.relpath(path, here)
+        if relative not in case.may_create + case.may_replace:
+            problems.append(f"{os.path.relpath(path, base)} made")
+    return problems
 
 
 if __name__ == "__main__":
