@@ -48,7 +48,7 @@ HostFailurePlan HostFailurePlan::decode(std::span<const std::uint8_t> header) {
     plan.tileReadOnly = (b[0] & readOnlyBit) != 0;
     plan.opens = {faultOf(b[0]), static_cast<std::uint8_t>(b[1] & 0x0F),
                   static_cast<std::uint8_t>((b[1] >> 4) + 1)};
-    // A short open means nothing: that fault is none.
+    // An open has no short form: that fault lets the opens succeed.
     if (plan.opens.fault == Fault::shortRead) plan.opens.fault = Fault::none;
     plan.reads = {faultOf(b[2]), b[3], static_cast<std::uint8_t>(std::min(b[4] + 1, 255))};
     plan.shortReadLength = std::min<std::uint8_t>((b[2] >> 4) & 0x07, largestShortRead);
