@@ -5,8 +5,14 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -DFERU_WERROR=$(WERROR) $(CMAKE_FLAGS)
+# The fuzz targets: clang with libFuzzer, how long make fuzz runs each, and make test's short run.
+FUZZ_CC ?= clang-19
+FUZZ_CXX ?= clang++-19
+FUZZ_SECONDS ?= 300
+FUZZ_TEST_SECONDS ?= 30
 
-.PHONY: run test test-runs deps build build-asan build-tsan clean format format-check
+.PHONY: run test test-runs deps build build-asan build-tsan build-fuzz fuzz clean format \
+	format-check
 
 deps:
 	@scripts/install-deps.sh
@@ -23,12 +29,28 @@ build-tsan: deps
 	@$(CONFIGURE) -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERU_SANITIZE=thread >/dev/null
 	@cmake --build $(BUILD)-tsan -j $(JOBS)
 
+# The libFuzzer targets of fuzz/, built by clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer into a directory of their own. Without clang and libFuzzer nothing
+# is built, and the fuzz runs say that they are skipped.
+build-fuzz: deps
+	@if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' | \
+	    $(FUZZ_CXX) -x c++ -fsanitize=fuzzer -o /dev/null - 2>/dev/null; then \
+	    CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) $(CONFIGURE) -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	        -DFERU_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null && \
+	    cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers; \
+	fi
+
+# Each fuzz target for FUZZ_SECONDS on its working corpus, which grows from run to run.
+fuzz: build-fuzz
+	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 run: build
 	@scripts/run-feru3.sh $(BUILD)
 
 # The whole suite, then again under AddressSanitizer with UndefinedBehaviorSanitizer, then the
-# parts that run threads (test suites named ...Threads, and the end-to-end tests) under ThreadSanitizer.
-test: build build-asan build-tsan
+# parts that run threads (test suites named ...Threads, and the end-to-end tests) under
+# ThreadSanitizer, then a short run of each fuzz target from its seeds.
+test: build build-asan build-tsan build-fuzz
 	@$(MAKE) --no-print-directory test-runs
 
 # The test runs of make test over the builds as they stand, without building.
@@ -39,6 +61,7 @@ test-runs:
 	@ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
 	@echo "== threaded tests under ThreadSanitizer"
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R 'Threads|e2e'
+	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_TEST_SECONDS) fresh
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -48,4 +71,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
