@@ -50,8 +50,9 @@ void Commands::end() {
 }
 
 void Commands::pause() {
-    // The key that ends the pause is taken and does nothing else: P then Esc resumes. Kept on
-    // purpose: the pause polls the keyboard again and again rather than waiting for a key.
+    // The key that ends the pause is taken and does nothing else: P then Esc resumes.
+    // Kept on purpose: the pause polls the keyboard again and again rather than waiting for a
+    // key.
     while (console_.pollKey().empty()) {
     }
 }

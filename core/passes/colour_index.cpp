@@ -23,6 +23,8 @@ std::int16_t colourIndex(std::int16_t altitude, std::int16_t lowest, ColourStep 
     const std::int16_t below = wrap16(lowest - altitude);
     const std::int16_t k = roundToInt16(static_cast<double>(below) / static_cast<double>(step));
     std::int16_t colour = wrap16(highestIndex - magnitude(wrap16(k + 1)));
+    // Kept on purpose: an altitude of exactly 0 is colour 0, which the animation never loads,
+    // so it stays black whatever the range.
     if (altitude == 0) {
         colour = 0;
     } else if (colour < span.low) {

@@ -36,10 +36,11 @@ void DrawingPass::run(const TileBlock& block, std::int16_t lowest, ColourStep st
 void DrawingPass::drawTile(TileKey key, TileOrigin origin, std::int16_t lowest, ColourStep step,
                            ColourSpan& span) {
     tiles_.openTile(key);
-    // Sample n lies in row ⌊n/120⌋ upward from the tile's bottom edge. Kept on purpose: the
-    // tile's last sample, the zero of its final short read, is drawn too, on the bottom row of
-    // the tile row above (which overdraws it) or above the screen; a tile of more than
-    // 120 × 120 samples draws on past its own rows, and the counter wraps after 32767.
+    // Sample n lies in row ⌊n/120⌋ upward from the tile's bottom edge.
+    // Kept on purpose: the tile's last sample, the zero of its final short read, is drawn too,
+    // on the bottom row of the tile row above (which overdraws it) or above the screen; a tile
+    // of more than 120 × 120 samples draws on past its own rows, and the counter wraps after
+    // 32767.
     std::int16_t n = 0;
     do {
         commands_.pollCommands();

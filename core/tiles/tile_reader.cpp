@@ -134,8 +134,8 @@ pc::Registers TileReader::openWithFallbacks(const Where& where) {
     return r;
 }
 
-// A missing tile becomes an empty file, which then opens like any other. Kept on purpose: the
-// empty file stays behind after the program ends.
+// A missing tile becomes an empty file, which then opens like any other.
+// Kept on purpose: the empty file stays behind after the program ends.
 void TileReader::createEmpty(const Where& where) {
     pc::Registers r = function(createFile);
     r.cx = normalAttributes;
@@ -165,6 +165,8 @@ std::int16_t TileReader::nextSample(const Where& where) {
     seekToPosition(where);
     const std::uint16_t delivered = readField(where);
     position_ += delivered;
+    // Kept on purpose: the read that comes up short still gives a sample, its missing bytes
+    // NULs, so a tile of F whole fields yields F + 1 samples, the last 0 after whole fields.
     if (delivered < fieldBytes) {
         std::fill(field_.begin() + delivered, field_.end(), std::uint8_t{0});
         shortRead_ = true;
