@@ -59,7 +59,7 @@ int run(std::string_view programName, int argc, char** argv, Program program) {
                   << std::endl;
         return settingErrorStatus;
     } catch (const std::exception& error) {
-        std::cerr << programName << ": internal error: " << printable(error.what()) << std::endl;
+        reportInternalError(programName, error.what());
         return internalErrorStatus;
     }
 }

@@ -20,10 +20,6 @@ namespace {
 // that a pipeline reports it alike.
 constexpr int brokenPipeStatus = 141;
 
-void reportFailure(const std::string& programName, std::string_view what) {
-    std::cerr << programName << ": internal error: " << printable(what) << std::endl;
-}
-
 // Runs the program to its end and gives its exit status.
 int runToEnd(const std::string& programName, const Program& program, pc::Machine& machine) {
     try {
@@ -37,10 +33,10 @@ int runToEnd(const std::string& programName, const Program& program, pc::Machine
                   << std::endl;
         return brokenPipeStatus;
     } catch (const std::exception& error) {
-        reportFailure(programName, error.what());
+        reportInternalError(programName, error.what());
         return internalErrorStatus;
     } catch (...) {
-        reportFailure(programName, "an unknown exception");
+        reportInternalError(programName, "an unknown exception");
         return internalErrorStatus;
     }
     return 0;
@@ -117,6 +113,10 @@ class ProgramThread {
 };
 
 }  // namespace
+
+void reportInternalError(std::string_view programName, std::string_view what) {
+    std::cerr << programName << ": internal error: " << printable(what) << std::endl;
+}
 
 int runSession(const SessionOptions& options, const Program& program) {
     // A megabyte of memory and the video planes: too much for a thread's stack.

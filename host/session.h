@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/run.h"
 #include "host/settings.h"
@@ -15,6 +16,10 @@ constexpr int internalErrorStatus = 70;
 // output file that cannot be created (EX_CANTCREAT of sysexits.h). A script that reads the
 // snapshot must not take the run for a success; no run-time error number of the programs is 73.
 constexpr int snapshotErrorStatus = 73;
+
+// The one line on standard error of an internal error: "PROGRAM: internal error: WHAT", WHAT
+// made printable.
+void reportInternalError(std::string_view programName, std::string_view what);
 
 struct SessionOptions {
     std::string programName;
