@@ -18,6 +18,10 @@ void Dos::powerOn() {
     writeProgramSegmentPrefix();
 }
 
+std::span<std::uint8_t> Dos::dataBytes(std::uint16_t offset, std::size_t count) {
+    return machine_.memory().conventional(linear(dataSegment, offset), count);
+}
+
 void Dos::call(Registers& registers) {
     try {
         registers.carry = false;

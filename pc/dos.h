@@ -7,6 +7,7 @@
 #include "pc/dos_console.h"
 #include "pc/dos_critical.h"
 #include "pc/dos_errors.h"
+#include "pc/dos_file_calls.h"
 #include "pc/dos_files.h"
 #include "pc/dos_host_calls.h"
 #include "pc/registers.h"
@@ -29,23 +30,15 @@ struct DosOptions {
     bool outputIsConsole = false;
 };
 
-// The program's memory as DOS leaves it when it starts the program:
-// - pspSegment:0000h, 256 bytes: the program segment prefix. INT 20h at 0000h, the segment
-//   past the program's memory at 0002h, INT 21h and RETF at 0050h, two empty FCBs at 005Ch
-//   and 006Ch, and at 0080h the command tail: its length, at most 126 characters, then CR.
-// - dataSegment:0000h, 64 KB: free memory of the program's own, where its services keep
-//   their buffers (file names, read buffers) in emulated memory for DOS to use.
-constexpr std::uint16_t pspSegment = 0x1000;
-constexpr std::uint16_t dataSegment = pspSegment + 0x10;
-
 // DOS, interrupt 21h, over the host's files in the current directory and its standard streams.
 // A failing function sets the carry flag with the error code in AX and keeps the error for
 // function 59h.
-class Dos {
+class Dos : public DosFileCalls {
   public:
     Dos(Machine& machine, DosOptions options);
     void powerOn();
-    void call(Registers& registers);
+    void call(Registers& registers) override;
+    std::span<std::uint8_t> dataBytes(std::uint16_t offset, std::size_t count) override;
     // The host calls behind the file functions, for tests and benchmarks.
     void setHostCalls(HostFileCalls calls) { files_.setHostCalls(std::move(calls)); }
 

@@ -38,7 +38,7 @@ class TileReaderTest : public ::testing::Test {
         previous_ = fs::current_path();
         fs::current_path(directory_);
         machine = std::make_unique<pc::Machine>();
-        reader = std::make_unique<core::TileReader>(machine->dos(), machine->memory());
+        reader = std::make_unique<core::TileReader>(machine->dos());
     }
     void TearDown() override {
         reader.reset();
