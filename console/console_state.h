@@ -7,6 +7,7 @@
 
 #include "console/adapter_family.h"
 #include "console/console.h"
+#include "console/display_notes.h"
 #include "pc/dos.h"
 #include "pc/interrupts.h"
 #include "pc/registers.h"
@@ -52,7 +53,7 @@ constexpr std::uint8_t pausing = 0x01;
 constexpr std::uint8_t countingDown = 0x02;
 }  // namespace pauseBits
 
-struct Console::State {
+struct Console::State : DisplayNotes {
     explicit State(pc::Machine& machine);
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -72,6 +73,9 @@ struct Console::State {
     void hideCursor();
     void giveBack();
     void criticalError(const pc::Registers& registers);
+    void beforeModeChange() override;
+    void noteVideoMode(std::uint8_t mode) override;
+    std::uint8_t knownVideoMode() const override;
 
     // The text screen (text_screen.cpp).
     void writeText(std::string_view text, LineEnding ending);

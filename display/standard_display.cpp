@@ -34,13 +34,13 @@ static_assert(pc::vgaDefaultPalette.size() * 3 == scratch::paletteTableBytes);
 static_assert(scratch::stateBuffer + scratch::stateBufferBytes <= scratch::paletteTable);
 
 [[noreturn]] void throwIllegalFunctionCall(const Where& where) {
-    throw console::RunTimeError(console::ErrorNumber::illegalFunctionCall, where);
+    throw errors::RunTimeError(errors::ErrorNumber::illegalFunctionCall, where);
 }
 
 }  // namespace
 
 StandardDisplay::StandardDisplay(pc::Machine& machine, console::Console& console)
-    : machine_(machine), console_(console) {
+    : machine_(machine), console_(console), notes_(console::displayNotes(console)) {
     if (biosVideoMode() == graphics256Mode) screen_ = Screen::graphics;
 }
 
@@ -50,10 +50,10 @@ void StandardDisplay::enterGraphics(const Where& where) {
         return;
     }
     if (!mode13hAvailable()) throwIllegalFunctionCall(where);
-    console_.beforeModeChange();
+    notes_.beforeModeChange();
     setVideoMode(graphics256Mode);
     loadDefaultPalette();
-    console_.noteVideoMode(graphics256Mode);
+    notes_.noteVideoMode(graphics256Mode);
     screen_ = Screen::graphics;
 }
 
@@ -100,11 +100,11 @@ void StandardDisplay::leaveGraphics(const Where& where) {
         screen_ = Screen::text;
         return;
     }
-    console_.beforeModeChange();
+    notes_.beforeModeChange();
     setVideoMode(text40ColourMode);
     console_.resetTextPalette();
     selectFirstPage();
-    console_.noteVideoMode(text40ColourMode);
+    notes_.noteVideoMode(text40ColourMode);
     console_.setTextColours(lightGrey, black, where);
     console_.moveCursor(1, 1, where);
     screen_ = Screen::text;

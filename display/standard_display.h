@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/display_notes.h"
 #include "display/display.h"
 
 namespace pc {
@@ -46,6 +47,7 @@ class StandardDisplay : public Display {
 
     pc::Machine& machine_;
     console::Console& console_;
+    console::DisplayNotes& notes_;
     // Whether the 256-colour mode shows, kept here so that a pixel costs no BIOS call.
     Screen screen_ = Screen::text;
     // The adapter's answer on mode 13h, and the equipment word it was found under.

@@ -56,7 +56,7 @@ TileReading readToEnd(core::TileReader& reader) {
             reading.samples.push_back(reader.nextSample());
         } while (!reader.atEnd());
         reader.closeTile();
-    } catch (const console::RunTimeError& error) {
+    } catch (const errors::RunTimeError& error) {
         reading.error = error.number();
     }
     return reading;

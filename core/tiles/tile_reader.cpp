@@ -11,8 +11,8 @@ namespace core {
 
 namespace {
 
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 using pc::DosError;
 
 // The reader's own corner of the program's data segment: the field buffer, then the ASCIIZ

@@ -5,13 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "errors/run_time_error.h"
 #include "core/tiles/tile_key.h"
 #include "pc/dos_file_calls.h"
 
 namespace core {
 
-using console::Where;
+using errors::Where;
 
 // The tile files, read through DOS: one tile open at a time, read as consecutive 5-byte text
 // fields, one altitude each. A missing tile is created empty; nothing is ever written into a

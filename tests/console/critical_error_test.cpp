@@ -14,8 +14,8 @@ namespace {
 
 using console::CriticalErrorOutcome;
 using console::DiskReset;
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 using consoletest::Rig;
 
 TEST(CriticalError, MappingInTheOrderOfItsRows) {

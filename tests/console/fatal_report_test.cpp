@@ -11,10 +11,10 @@
 
 namespace {
 
-using console::CallSite;
-using console::ErrorNumber;
-using console::RunTimeError;
-using console::Where;
+using errors::CallSite;
+using errors::ErrorNumber;
+using errors::RunTimeError;
+using errors::Where;
 using consoletest::Rig;
 
 std::string hexSite(const CallSite& site) {

@@ -10,8 +10,8 @@
 namespace {
 
 using console::AdapterFamily;
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 using consoletest::Rig;
 
 std::uint8_t breakChecking(Rig& rig) {

@@ -8,7 +8,7 @@
 namespace {
 
 using console::Console;
-using console::RunTimeError;
+using errors::RunTimeError;
 using consoletest::Rig;
 using namespace std::string_literals;
 

@@ -19,8 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 using core::TileKey;
 using Samples = std::vector<std::int16_t>;
 
@@ -175,13 +175,13 @@ TEST_F(TileReaderTest, AReadOnlyTileIsReadAndLeftAsItWas) {
 TEST_F(TileReaderTest, OneTileIsOpenAtATime) {
     reader->closeTile();  // nothing open: nothing happens
     reader->openTile(defaultTile);
-    const console::Where here = console::Where::current();
+    const errors::Where here = errors::Where::current();
     try {
         reader->openTile({30, 90}, here);
         ADD_FAILURE() << "a second tile opened";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number(), ErrorNumber::fileAlreadyOpen);
-        EXPECT_EQ(error.site(), console::CallSite::of(here));
+        EXPECT_EQ(error.site(), errors::CallSite::of(here));
     }
     EXPECT_FALSE(fs::exists("30090.30S"));
     reader->closeTile();
@@ -296,13 +296,13 @@ TEST_F(TileReaderTest, AnErrorRaisedInsideDosGetsThePlaceOfTheCall) {
     machine->interrupts().setVector(
         0x24, [](pc::Registers&) { throw RunTimeError(ErrorNumber::permissionDenied); });
     failOpens([](int) { return true; }, EBUSY);
-    const console::Where here = console::Where::current();
+    const errors::Where here = errors::Where::current();
     try {
         reader->openTile(defaultTile, here);
         ADD_FAILURE() << "the tile opened";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number(), ErrorNumber::permissionDenied);
-        EXPECT_EQ(error.site(), console::CallSite::of(here));
+        EXPECT_EQ(error.site(), errors::CallSite::of(here));
     }
 }
 
@@ -310,13 +310,13 @@ TEST_F(TileReaderTest, AFieldOutOfRangeIsOverflowAtTheCallersPlace) {
     makeFile(defaultTileName, "  10032768");
     reader->openTile(defaultTile);
     EXPECT_EQ(reader->nextSample(), 100);
-    const console::Where here = console::Where::current();
+    const errors::Where here = errors::Where::current();
     try {
         reader->nextSample(here);
         ADD_FAILURE() << "32768 was read";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number(), ErrorNumber::overflow);
-        EXPECT_EQ(error.site(), console::CallSite::of(here));
+        EXPECT_EQ(error.site(), errors::CallSite::of(here));
     }
 }
 

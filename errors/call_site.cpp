@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "errors/run_time_error.h"
 
-namespace console {
+namespace errors {
 
 namespace {
 
@@ -37,4 +37,4 @@ CallSite CallSite::of(const Where& where) {
     return CallSite{fileSegment(where.file_name()), static_cast<std::uint16_t>(where.line())};
 }
 
-}  // namespace console
+}  // namespace errors

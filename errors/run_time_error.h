@@ -6,7 +6,7 @@
 #include <source_location>
 #include <string_view>
 
-namespace console {
+namespace errors {
 
 // The run-time error numbers that the services raise; each has its message in the table.
 enum class ErrorNumber : std::uint8_t {
@@ -68,4 +68,4 @@ class RunTimeError : public std::exception {
     std::optional<CallSite> site_;
 };
 
-}  // namespace console
+}  // namespace errors
