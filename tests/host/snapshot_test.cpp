@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -179,8 +180,9 @@ TEST(TextRecord, EveryCharacterReadsBackAsItsByte) {
     nlohmann::json json =
         nlohmann::json::parse(host::snapshotJson(host::captureScreen(machine), facts));
     std::string bytes;
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 4; ++row) {
         bytes += cellBytes(json["text"]["cells"][row].get<std::string>());
+    }
     ASSERT_EQ(bytes.size(), 320u);
     for (int code = 0; code < 256; ++code) {
         EXPECT_EQ(static_cast<unsigned char>(bytes[code]), code) << "code " << code;
