@@ -1,6 +1,9 @@
 #include "host/snapshot.h"
 
-#include "host/json_writer.h"
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
+
 #include "host/png_writer.h"
 #include "host/printable_text.h"
 #include "host/replaced_files.h"
@@ -10,6 +13,10 @@
 namespace host {
 
 namespace {
+
+// Keeps the members in the order written here, the order the snapshot's description gives,
+// rather than sorted by name.
+using Json = nlohmann::ordered_json;
 
 std::size_t pixelCount(const pc::ScanoutGeometry& geometry) {
     return static_cast<std::size_t>(geometry.width) * static_cast<std::size_t>(geometry.height);
@@ -34,55 +41,54 @@ void captureBiosCursor(const pc::Machine& machine, Screen& screen) {
     screen.cursorRow = pc::Registers::high(position) + 1;
 }
 
-void writeTextMember(JsonWriter& json, const Screen& screen) {
-    constexpr char hexDigits[] = "0123456789ABCDEF";
-    json.key("text");
-    if (screen.graphics()) {
-        json.null();
-        return;
-    }
-    const auto columns = static_cast<std::size_t>(screen.geometry.columns);
-    json.beginObject();
-    json.key("columns");
-    json.value(screen.geometry.columns);
-    json.key("rows");
-    json.value(screen.geometry.rows);
-    json.key("cells");
-    json.beginArray();
-    for (std::size_t row = 0; row < screen.cells.size() / columns; ++row) {
-        std::string bytes;
-        for (std::size_t column = 0; column < columns; ++column) {
-            bytes += static_cast<char>(screen.cells[row * columns + column].character);
+// Each byte b as the character U+00bb in UTF-8: bytes 00h-7Fh stay as they are, bytes 80h-FFh
+// become the two bytes C2h or C3h and 80h + (b & 3Fh). This is how a row of text cells, one
+// byte a character, becomes a string; it is valid UTF-8 for any bytes.
+std::string bytesAsCharacters(std::string_view bytes) {
+    std::string utf8;
+    utf8.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
         }
-        json.value(bytesAsCharacters(bytes));
     }
-    json.endArray();
-    json.key("attributes");
-    json.beginArray();
-    for (std::size_t row = 0; row < screen.cells.size() / columns; ++row) {
-        std::string digits;
-        for (std::size_t column = 0; column < columns; ++column) {
-            const std::uint8_t attribute = screen.cells[row * columns + column].attribute;
-            digits += hexDigits[attribute >> 4];
-            digits += hexDigits[attribute & 0x0F];
-        }
-        json.value(digits);
-    }
-    json.endArray();
-    json.endObject();
+    return utf8;
 }
 
-void writeDacMember(JsonWriter& json, const Screen& screen) {
-    json.key("dac");
-    json.beginArray();
-    for (const pc::DacColour& colour : screen.dac) {
-        json.beginArray();
-        json.value(int{colour.red});
-        json.value(int{colour.green});
-        json.value(int{colour.blue});
-        json.endArray();
+Json textMember(const Screen& screen) {
+    constexpr char hexDigits[] = "0123456789ABCDEF";
+    if (screen.graphics()) return nullptr;
+    const auto columns = static_cast<std::size_t>(screen.geometry.columns);
+    Json cells = Json::array();
+    Json attributes = Json::array();
+    for (std::size_t row = 0; row < screen.cells.size() / columns; ++row) {
+        std::string bytes;
+        std::string digits;
+        for (std::size_t column = 0; column < columns; ++column) {
+            const pc::TextCell& cell = screen.cells[row * columns + column];
+            bytes += static_cast<char>(cell.character);
+            digits += hexDigits[cell.attribute >> 4];
+            digits += hexDigits[cell.attribute & 0x0F];
+        }
+        cells.push_back(bytesAsCharacters(bytes));
+        attributes.push_back(std::move(digits));
     }
-    json.endArray();
+    return Json{{"columns", screen.geometry.columns},
+                {"rows", screen.geometry.rows},
+                {"cells", std::move(cells)},
+                {"attributes", std::move(attributes)}};
+}
+
+Json dacMember(const Screen& screen) {
+    Json dac = Json::array();
+    for (const pc::DacColour& colour : screen.dac) {
+        dac.push_back({colour.red, colour.green, colour.blue});
+    }
+    return dac;
 }
 
 }  // namespace
@@ -123,33 +129,23 @@ std::vector<std::uint8_t> snapshotPng(const Screen& screen) {
 
 std::string snapshotJson(const Screen& screen, const SnapshotFacts& facts) {
     const bool text = !screen.graphics();
-    JsonWriter json;
-    json.beginObject();
-    json.key("program");
-    json.value(facts.program);
-    json.key("adapter");
-    json.value(facts.adapter);
-    json.key("mode");
-    json.value(int{screen.mode});
-    json.key("graphics");
-    json.value(!text);
-    json.key("width");
-    json.value(text ? screen.geometry.columns : screen.geometry.width);
-    json.key("height");
-    json.value(text ? screen.geometry.rows : screen.geometry.height);
-    writeTextMember(json, screen);
-    json.key("cursor");
-    json.beginObject();
-    json.key("row");
-    json.value(screen.cursorRow);
-    json.key("column");
-    json.value(screen.cursorColumn);
-    json.endObject();
-    writeDacMember(json, screen);
-    json.key("exitStatus");
-    json.value(facts.exitStatus);
-    json.endObject();
-    return json.text() + "\n";
+    const Json record{
+        {"program", facts.program},
+        {"adapter", facts.adapter},
+        {"mode", screen.mode},
+        {"graphics", !text},
+        {"width", text ? screen.geometry.columns : screen.geometry.width},
+        {"height", text ? screen.geometry.rows : screen.geometry.height},
+        {"text", textMember(screen)},
+        {"cursor", {{"row", screen.cursorRow}, {"column", screen.cursorColumn}}},
+        {"dac", dacMember(screen)},
+        {"exitStatus", facts.exitStatus},
+    };
+    // Compact, with the characters as UTF-8 rather than \u escapes. The rows are valid UTF-8
+    // whatever the cells hold (bytesAsCharacters), and the program and adapter names are the
+    // programs' own; should a name ever hold a stray byte, it becomes U+FFFD rather than an
+    // exception in the end sequence.
+    return record.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 void writeSnapshot(const std::string& prefix, const Screen& screen, const SnapshotFacts& facts) {

@@ -11,15 +11,19 @@ both_passes=$((2 * feru2_samples_per_pass))
 # The survey, the drawing pass and three turns of the endless loop. The third tile column
 # shows 118 sample columns, the first tile row loses its two bottom sample rows, the other
 # rows are complete; index 0 frames the picture. The DAC holds the first gradient over 1…255
-# and, over the span drawn (56…255), the third turn's; register 0 stays black.
+# and, over the span drawn (56…255), the third turn's; register 0 stays black. The picture's
+# palette is the DAC.
 keys $((both_passes + 3)) | frozen_feru2 "$work/picture" >/dev/null 2>"$work/err"
 expect_status "picture" 0 $?
 [ -s "$work/err" ] && fail "picture: standard error: $(cat "$work/err")"
 check "picture" "$work/picture" <<'PY'
 import feru2
 state = snapshot.read_json(sys.argv[1] + ".json")
+assert state["program"] == "FERU-2", state["program"]
 assert (state["graphics"], state["width"], state["height"]) == (True, 360, 480), state["mode"]
-feru2.check_pixels(snapshot.read_png(sys.argv[1] + ".png"), feru2.SAMPLES_PER_PASS)
+png = snapshot.read_png(sys.argv[1] + ".png")
+feru2.check_pixels(png, feru2.SAMPLES_PER_PASS)
+feru3.check_png_palette(png, state["dac"])
 generator = feru3.Generator(12 * 3600.0)
 registers = feru2.gradient(generator, 1, 255)
 for turn in range(3):

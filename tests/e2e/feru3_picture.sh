@@ -15,14 +15,18 @@ both_passes=$((2 * samples_per_pass))
 # The survey, the drawing pass and three turns of the endless loop. The third tile column
 # shows 78 sample columns, the first tile row loses its two bottom sample rows, and only the
 # bottom 80 sample rows of the second tile row appear; index 0 frames the picture. The DAC
-# holds the first gradient over 1…255 and, over the span drawn (56…255), the third turn's.
+# holds the first gradient over 1…255 and, over the span drawn (56…255), the third turn's; the
+# picture's palette is the DAC.
 keys $((both_passes + 3)) | frozen_feru3 "$work/picture" >/dev/null 2>"$work/err"
 expect_status "picture" 0 $?
 [ -s "$work/err" ] && fail "picture: standard error: $(cat "$work/err")"
 check "picture" "$work/picture" <<'PY'
 state = snapshot.read_json(sys.argv[1] + ".json")
+assert state["program"] == "FERU-3", state["program"]
 assert (state["mode"], state["width"], state["height"]) == (0x13, 320, 200), state["mode"]
-feru3.check_pixels(snapshot.read_png(sys.argv[1] + ".png"), feru3.SAMPLES_PER_PASS)
+png = snapshot.read_png(sys.argv[1] + ".png")
+feru3.check_pixels(png, feru3.SAMPLES_PER_PASS)
+feru3.check_png_palette(png, state["dac"])
 generator = feru3.Generator(12 * 3600.0)
 registers = feru3.gradient(generator, 1, 255)
 for turn in range(3):

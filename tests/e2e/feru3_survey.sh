@@ -23,10 +23,11 @@ row_one_samples=7
 # The status screen as the survey leaves it one sample into latitude 31's first tile: its
 # file line on row 10 from column 20, the first row's range line on row 12 from column 15,
 # white on blue (1Fh) where written and grey on blue (17h) elsewhere, or 1Fh everywhere after
-# the text screen has been cleared while the survey ran.
+# the text screen has been cleared while the survey ran; the snapshot's picture shows each cell
+# in its colours.
 check_status_screen() {
-    check "$1" "$work/$2.json" "$3" <<'PY'
-state = snapshot.read_json(sys.argv[1])
+    check "$1" "$work/$2" "$3" <<'PY'
+state = snapshot.read_json(sys.argv[1] + ".json")
 background = int(sys.argv[2], 16)
 assert state["mode"] == 3, state["mode"]
 rows = feru3.text_rows(state)
@@ -44,6 +45,7 @@ for row in range(1, 26):
         want = 0x1F if column in written else background
         assert cells[column - 1] == want, f"row {row} column {column}: {cells[column - 1]:02X}"
 assert state["cursor"] == {"row": 11, "column": 1}, state["cursor"]
+feru3.check_text_picture(snapshot.read_png(sys.argv[1] + ".png"), state)
 PY
 }
 

@@ -3,6 +3,7 @@
 # reason, no file left behind, and a run that would have succeeded fails with status 73; a
 # program's own failure keeps its status. A name is replaced, never written through.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/feru3.sh"
 
 snapshot_failure_status=73
 
@@ -16,12 +17,17 @@ expect_only() {
     [ "$found" = "$* " ] || fail "$what: the folder holds '$found', expected '$* '"
 }
 
-FERU_SNAPSHOT="$work/missing/shot" "$demo" text 4 </dev/null >/dev/null 2>"$work/err"
-expect_status "snapshot into a missing folder after a failure" 4 $?
+# A field above 32767 in the survey's second sample: "Overflow", error 6. The report goes to
+# standard output.
+mkdir overflow
+printf '  10040000' >overflow/30089.30S
+(cd overflow && keys 20 | run_feru3 "$work/missing/shot" >/dev/null 2>"$work/err")
+expect_status "snapshot into a missing folder after a failure" 6 $?
 expect_one_line "snapshot into a missing folder after a failure" "$work/err" \
     "cannot write $work/missing/shot\\.png: No such file or directory"
 
-FERU_SNAPSHOT="$work/missing/shot" "$demo" text </dev/null >/dev/null 2>"$work/err"
+# The other runs end at their first key poll, at the end of their input, which is status 0.
+run_feru3 "$work/missing/shot" </dev/null >/dev/null 2>"$work/err"
 expect_status "snapshot into a missing folder" $snapshot_failure_status $?
 expect_one_line "snapshot into a missing folder" "$work/err" \
     "cannot write $work/missing/shot\\.png: No such file or directory"
@@ -30,7 +36,7 @@ mkdir "$work/locked"
 echo "old picture" >"$work/locked/shot.png"
 chmod a-w "$work/locked"
 if [ ! -w "$work/locked" ]; then  # root writes anyway
-    FERU_SNAPSHOT="$work/locked/shot" "$demo" text </dev/null >/dev/null 2>"$work/err"
+    run_feru3 "$work/locked/shot" </dev/null >/dev/null 2>"$work/err"
     expect_status "snapshot into a read-only folder" $snapshot_failure_status $?
     expect_one_line "snapshot into a read-only folder" "$work/err" "shot\\.png: Permission denied"
     [ "$(cat "$work/locked/shot.png")" = "old picture" ] ||
@@ -46,7 +52,7 @@ echo "not a snapshot" >"$work/linked/precious"
 ln -s precious "$work/linked/shot.png"
 echo "old record" >"$work/linked/shot.json"
 chmod a-w "$work/linked/shot.json"
-FERU_SNAPSHOT="$work/linked/shot" "$demo" text </dev/null >/dev/null 2>"$work/err"
+run_feru3 "$work/linked/shot" </dev/null >/dev/null 2>"$work/err"
 expect_status "snapshot over a link" 0 $?
 [ -s "$work/err" ] && fail "snapshot over a link: $(cat "$work/err")"
 [ "$(cat "$work/linked/precious")" = "not a snapshot" ] ||

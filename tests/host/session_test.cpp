@@ -5,12 +5,12 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "host/command_line.h"
-#include "tests/host/json_reader.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -100,11 +100,11 @@ TEST(RunThreads, SnapshotIsTakenWhenTheEndSequenceBegins) {
         throw pc::ProgramExit{6};
     });
     EXPECT_EQ(status, 6);
-    const testjson::Value json =
-        testjson::parse(testsupport::fileContents(directory.path() / "shot.json"));
-    EXPECT_EQ(json["text"]["cells"][0].string().substr(0, 18), "as the user saw it");
-    EXPECT_EQ(json["exitStatus"].number(), 6);
-    EXPECT_EQ(json["program"].string(), "test-program");
+    nlohmann::json json =
+        nlohmann::json::parse(testsupport::fileContents(directory.path() / "shot.json"));
+    EXPECT_EQ(json["text"]["cells"][0].get<std::string>().substr(0, 18), "as the user saw it");
+    EXPECT_EQ(json["exitStatus"], 6);
+    EXPECT_EQ(json["program"], "test-program");
     EXPECT_EQ(testsupport::fileContents(directory.path() / "shot.png").substr(1, 3), "PNG");
 }
 
@@ -114,11 +114,11 @@ TEST(RunThreads, SnapshotIsTakenAtTheEndWithoutAnEndSequence) {
     options.settings.snapshotPrefix = (directory.path() / "last").string();
     options.settings.adapter = pc::findAdapterModel("mcga");
     host::runSession(options, [](pc::Machine& machine) { writeRow(machine, "final words"); });
-    const testjson::Value json =
-        testjson::parse(testsupport::fileContents(directory.path() / "last.json"));
-    EXPECT_EQ(json["text"]["cells"][0].string().substr(0, 11), "final words");
-    EXPECT_EQ(json["adapter"].string(), "mcga");
-    EXPECT_EQ(json["exitStatus"].number(), 0);
+    nlohmann::json json =
+        nlohmann::json::parse(testsupport::fileContents(directory.path() / "last.json"));
+    EXPECT_EQ(json["text"]["cells"][0].get<std::string>().substr(0, 11), "final words");
+    EXPECT_EQ(json["adapter"], "mcga");
+    EXPECT_EQ(json["exitStatus"], 0);
 }
 
 // A snapshot asked for and not written is reported, and a run that would have succeeded fails;

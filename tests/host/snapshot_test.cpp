@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "pc/memory.h"
-#include "tests/host/json_reader.h"
 #include "tests/host/png_reader.h"
 
 namespace {
@@ -106,38 +107,96 @@ class TextScreen : public testing::Test {
 };
 
 TEST_F(TextScreen, JsonHoldsTheCellsAttributesAndCursor) {
-    const testjson::Value json =
-        testjson::parse(host::snapshotJson(host::captureScreen(machine), facts));
-    EXPECT_EQ(json["program"].string(), "FERU-3");
-    EXPECT_EQ(json["adapter"].string(), "vga");
-    EXPECT_EQ(json["mode"].number(), 3);
-    EXPECT_FALSE(json["graphics"].boolean());
-    EXPECT_EQ(json["width"].number(), 80);
-    EXPECT_EQ(json["height"].number(), 25);
-    EXPECT_EQ(json["exitStatus"].number(), 7);
+    nlohmann::json json =
+        nlohmann::json::parse(host::snapshotJson(host::captureScreen(machine), facts));
+    EXPECT_EQ(json["program"], "FERU-3");
+    EXPECT_EQ(json["adapter"], "vga");
+    EXPECT_EQ(json["mode"], 3);
+    EXPECT_EQ(json["graphics"], false);
+    EXPECT_EQ(json["width"], 80);
+    EXPECT_EQ(json["height"], 25);
+    EXPECT_EQ(json["exitStatus"], 7);
 
-    const testjson::Value& text = json["text"];
-    EXPECT_EQ(text["columns"].number(), 80);
-    EXPECT_EQ(text["rows"].number(), 25);
-    ASSERT_EQ(text["cells"].array().size(), 25u);
-    ASSERT_EQ(text["attributes"].array().size(), 25u);
-    const std::string top = cellBytes(text["cells"][0].string());
+    nlohmann::json& text = json["text"];
+    EXPECT_EQ(text["columns"], 80);
+    EXPECT_EQ(text["rows"], 25);
+    ASSERT_EQ(text["cells"].size(), 25u);
+    ASSERT_EQ(text["attributes"].size(), 25u);
+    const std::string top = cellBytes(text["cells"][0].get<std::string>());
     ASSERT_EQ(top.size(), 80u);
     EXPECT_EQ(top.substr(0, 12), "Hi \"\\     \xDB ");
-    const std::string bottom = cellBytes(text["cells"][24].string());
+    const std::string bottom = cellBytes(text["cells"][24].get<std::string>());
     ASSERT_EQ(bottom.size(), 80u);
     EXPECT_EQ(bottom.substr(0, 2), "\x80\xFF");
     EXPECT_EQ(bottom[79], '\x01');
-    EXPECT_EQ(text["attributes"][0].string().substr(0, 24),
+    EXPECT_EQ(text["attributes"][0].get<std::string>().substr(0, 24),
               "1F1F1F1F1F0707070707"
               "4E4E");
-    EXPECT_EQ(text["attributes"][24].string().substr(158), "F0");
-    EXPECT_EQ(text["attributes"][24].string().size(), 160u);
+    EXPECT_EQ(text["attributes"][24].get<std::string>().substr(158), "F0");
+    EXPECT_EQ(text["attributes"][24].get<std::string>().size(), 160u);
 
-    EXPECT_EQ(json["cursor"]["row"].number(), 5);
-    EXPECT_EQ(json["cursor"]["column"].number(), 10);
-    ASSERT_EQ(json["dac"].array().size(), 256u);
-    EXPECT_EQ(json["dac"][1][2].number(), 42);  // the default text palette's blue
+    EXPECT_EQ(json["cursor"]["row"], 5);
+    EXPECT_EQ(json["cursor"]["column"], 10);
+    ASSERT_EQ(json["dac"].size(), 256u);
+    EXPECT_EQ(json["dac"][1][2], 42);  // the default text palette's blue
+}
+
+// The members in the order the snapshot's description gives them, each of its type, and a line
+// end after the record: the readers take the numbers and the flags as they stand.
+TEST_F(TextScreen, JsonMembersComeInTheirOrderWithTheirTypes) {
+    const std::string record = host::snapshotJson(host::captureScreen(machine), facts);
+    EXPECT_EQ(record.back(), '\n');
+    using Check = bool (nlohmann::ordered_json::*)() const noexcept;
+    const std::pair<const char*, Check> members[] = {
+        {"program", &nlohmann::ordered_json::is_string},
+        {"adapter", &nlohmann::ordered_json::is_string},
+        {"mode", &nlohmann::ordered_json::is_number_integer},
+        {"graphics", &nlohmann::ordered_json::is_boolean},
+        {"width", &nlohmann::ordered_json::is_number_integer},
+        {"height", &nlohmann::ordered_json::is_number_integer},
+        {"text", &nlohmann::ordered_json::is_object},
+        {"cursor", &nlohmann::ordered_json::is_object},
+        {"dac", &nlohmann::ordered_json::is_array},
+        {"exitStatus", &nlohmann::ordered_json::is_number_integer},
+    };
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(record);
+    ASSERT_EQ(json.size(), std::size(members));
+    auto member = json.items().begin();
+    for (const auto& [name, check] : members) {
+        EXPECT_EQ(member.key(), name);
+        EXPECT_TRUE((member.value().*check)()) << name;
+        ++member;
+    }
+    for (const auto& level : json.at("dac").at(255)) EXPECT_TRUE(level.is_number_integer());
+}
+
+// Every byte of the PC character set comes back as its cell's byte: the control characters,
+// the quote and the backslash escaped, DEL and 80h to FFh as U+007F to U+00FF.
+TEST(TextRecord, EveryCharacterReadsBackAsItsByte) {
+    pc::Machine machine;
+    for (int code = 0; code < 256; ++code) {
+        putCell(machine, code / 80, code % 80, static_cast<std::uint8_t>(code), 0x07);
+    }
+    nlohmann::json json =
+        nlohmann::json::parse(host::snapshotJson(host::captureScreen(machine), facts));
+    std::string bytes;
+    for (int row = 0; row < 4; ++row) {
+        bytes += cellBytes(json["text"]["cells"][row].get<std::string>());
+    }
+    ASSERT_EQ(bytes.size(), 320u);
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_EQ(static_cast<unsigned char>(bytes[code]), code) << "code " << code;
+    }
+}
+
+// The names are the programs' own, but a stray byte in one must not cost the snapshot: it
+// becomes U+FFFD.
+TEST(TextRecord, NameWithAStrayByteStillGivesARecord) {
+    const pc::Machine machine;
+    const host::SnapshotFacts odd{"FERU-\xFF", "vga", 0};
+    nlohmann::json json =
+        nlohmann::json::parse(host::snapshotJson(host::captureScreen(machine), odd));
+    EXPECT_EQ(json["program"], "FERU-\xEF\xBF\xBD");
 }
 
 // Each cell is 8 × 16 dots: a full block all in its foreground, a blank all in its background.
@@ -198,17 +257,17 @@ TEST_F(StandardScreen, PngHoldsTheIndexesAndTheDacAsPalette) {
 }
 
 TEST_F(StandardScreen, JsonHasNoTextInAGraphicsMode) {
-    const testjson::Value json =
-        testjson::parse(host::snapshotJson(host::captureScreen(machine), facts));
-    EXPECT_EQ(json["mode"].number(), 0x13);
-    EXPECT_TRUE(json["graphics"].boolean());
-    EXPECT_EQ(json["width"].number(), 320);
-    EXPECT_EQ(json["height"].number(), 200);
-    EXPECT_TRUE(json["text"].isNull());
-    EXPECT_EQ(json["cursor"]["row"].number(), 1);
-    EXPECT_EQ(json["cursor"]["column"].number(), 1);
-    EXPECT_EQ(json["dac"][40][0].number(), 40);
-    EXPECT_EQ(json["dac"][40][1].number(), 23);
+    nlohmann::json json =
+        nlohmann::json::parse(host::snapshotJson(host::captureScreen(machine), facts));
+    EXPECT_EQ(json["mode"], 0x13);
+    EXPECT_EQ(json["graphics"], true);
+    EXPECT_EQ(json["width"], 320);
+    EXPECT_EQ(json["height"], 200);
+    EXPECT_TRUE(json["text"].is_null());
+    EXPECT_EQ(json["cursor"]["row"], 1);
+    EXPECT_EQ(json["cursor"]["column"], 1);
+    EXPECT_EQ(json["dac"][40][0], 40);
+    EXPECT_EQ(json["dac"][40][1], 23);
 }
 
 // The BIOS still says mode 13h; the scanout follows the registers to 360 × 480.
@@ -226,11 +285,11 @@ TEST(TallScreen, SnapshotFollowsTheRegisters) {
             ASSERT_EQ(png.indexAt(x, y), tallPattern(x, y)) << x << "," << y;
         }
     }
-    const testjson::Value json = testjson::parse(host::snapshotJson(screen, facts));
-    EXPECT_EQ(json["mode"].number(), 0x13);
-    EXPECT_EQ(json["width"].number(), 360);
-    EXPECT_EQ(json["height"].number(), 480);
-    EXPECT_TRUE(json["text"].isNull());
+    nlohmann::json json = nlohmann::json::parse(host::snapshotJson(screen, facts));
+    EXPECT_EQ(json["mode"], 0x13);
+    EXPECT_EQ(json["width"], 360);
+    EXPECT_EQ(json["height"], 480);
+    EXPECT_TRUE(json["text"].is_null());
 }
 
 }  // namespace

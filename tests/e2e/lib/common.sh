@@ -1,6 +1,6 @@
-# Shared by the end-to-end scripts: a temporary directory to run in, the demo, failure, waits
-# for a condition, and the script's deadline. Every process the script starts is ended on
-# every way out: a normal end, a failure, its own deadline, or a signal from the test run.
+# Shared by the end-to-end scripts: a temporary directory to run in, failure, waits for a
+# condition, and the script's deadline. Every process the script starts is ended on every way
+# out: a normal end, a failure, its own deadline, or a signal from the test run.
 set -u
 : "${E2E_BIN:?E2E_BIN names the directory of the built programs}"
 : "${E2E_SOURCE:?E2E_SOURCE names the source tree}"
@@ -16,7 +16,6 @@ if [ "$process_group" != $$ ]; then exec setsid bash "$0" "$@"; fi
 deadline_s=${E2E_DEADLINE:-270}
 patience_s=${E2E_PATIENCE:-60}
 
-demo="$E2E_BIN/feru-demo"
 lib="$E2E_SOURCE/tests/e2e/lib"
 work=$(mktemp -d)
 export FERU_VIDEO=none

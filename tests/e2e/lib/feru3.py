@@ -100,6 +100,40 @@ def check_dac(dac, registers):
             raise AssertionError(f"register {index}: {dac[index]}, expected {rgb}")
 
 
+def check_png_palette(png, dac):
+    """An 8-bit indexed picture whose palette is the DAC, each 6-bit level L written as
+    (L·255 + 31) / 63."""
+    if (png.colour_type, png.bit_depth) != (snapshot.COLOUR_TYPE_PALETTE, 8):
+        raise AssertionError(f"colour type {png.colour_type}, bit depth {png.bit_depth}")
+    expected = [tuple(snapshot.level8(level) for level in rgb) for rgb in dac]
+    if png.palette != expected:
+        wrong = [i for i in range(256) if i >= len(png.palette) or png.palette[i] != expected[i]]
+        raise AssertionError(f"{len(png.palette)} entries, these not the DAC's: {wrong[:5]}")
+
+
+# The colours of the attribute nibbles that the status screen uses, through the text mode's
+# default palette: blue, light grey and white.
+TEXT_COLOURS = {0x1: (0, 0, 170), 0x7: (170, 170, 170), 0xF: (255, 255, 255)}
+
+
+def check_text_picture(png, state):
+    """Each cell's 8 × 16 dots in the picture: its background alone for a blank, its
+    foreground and background for any other character."""
+    columns, rows = state["text"]["columns"], state["text"]["rows"]
+    shape = (png.width, png.height, png.colour_type)
+    if shape != (8 * columns, 16 * rows, snapshot.COLOUR_TYPE_RGB):
+        raise AssertionError(f"picture {shape}, expected RGB {8 * columns} x {16 * rows}")
+    cells = text_rows(state)
+    for row in range(rows):
+        for column, attribute in enumerate(attribute_cells(state, row + 1)):
+            background = TEXT_COLOURS[attribute >> 4]
+            foreground = TEXT_COLOURS[attribute & 0x0F]
+            want = {background} if cells[row][column] == " " else {foreground, background}
+            dots = {png.rgb(8 * column + x, 16 * row + y) for x in range(8) for y in range(16)}
+            if dots != want:
+                raise AssertionError(f"row {row + 1} column {column + 1}: {dots}, expected {want}")
+
+
 def text_rows(state):
     return [snapshot.cell_bytes(row).decode("latin-1") for row in state["text"]["cells"]]
 
