@@ -29,7 +29,7 @@ endfunction()
 # The headers that a layer above may include of a layer below: its interface.
 set(FERU_ERRORS_INTERFACE errors/run_time_error.h)
 # The DOS file calls, and the plain values that they take, are all the core sees of the PC.
-set(FERU_DOS_FILE_INTERFACE pc/dos_file_calls.h pc/dos_errors.h pc/registers.h)
+set(FERU_DOS_FILE_INTERFACE pc/dos/dos_file_calls.h pc/dos/dos_errors.h pc/registers.h)
 set(FERU_CONSOLE_INTERFACE console/console.h console/error_names.h)
 set(FERU_DISPLAY_INTERFACE display/display.h)
 

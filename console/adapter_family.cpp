@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 
 namespace console {

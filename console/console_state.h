@@ -8,7 +8,7 @@
 #include "console/adapter_family.h"
 #include "console/console.h"
 #include "console/display_notes.h"
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "pc/interrupts.h"
 #include "pc/registers.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "display/scratch_memory.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 

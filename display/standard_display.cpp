@@ -3,10 +3,10 @@
 #include "display/mode13h_identification.h"
 #include "display/packed_palette.h"
 #include "display/scratch_memory.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
-#include "pc/vga_default_palette.h"
+#include "pc/vga/vga_default_palette.h"
 
 namespace display {
 

@@ -2,10 +2,10 @@
 
 #include "display/tall_mode_registers.h"
 #include "display/tall_pixels.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
-#include "pc/vga.h"
+#include "pc/vga/vga.h"
 
 namespace display {
 

@@ -1,6 +1,6 @@
 #include "host/timer_thread.h"
 
-#include "pc/timer.h"
+#include "pc/timer/timer.h"
 
 namespace host {
 

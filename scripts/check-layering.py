@@ -17,7 +17,7 @@ import sys
 
 # The headers a layer above may take of a layer below: its interface.
 ERRORS = {"errors/run_time_error.h"}
-DOS_FILE_CALLS = {"pc/dos_file_calls.h", "pc/dos_errors.h", "pc/registers.h"}
+DOS_FILE_CALLS = {"pc/dos/dos_file_calls.h", "pc/dos/dos_errors.h", "pc/registers.h"}
 CONSOLE = {"console/console.h", "console/error_names.h"}
 DISPLAY = {"display/display.h"}
 

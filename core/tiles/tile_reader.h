@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "errors/run_time_error.h"
 #include "core/tiles/tile_key.h"
-#include "pc/dos_file_calls.h"
+#include "errors/run_time_error.h"
+#include "pc/dos/dos_file_calls.h"
 
 namespace core {
 

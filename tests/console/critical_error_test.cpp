@@ -14,9 +14,9 @@ namespace {
 
 using console::CriticalErrorOutcome;
 using console::DiskReset;
+using consoletest::Rig;
 using errors::ErrorNumber;
 using errors::RunTimeError;
-using consoletest::Rig;
 
 TEST(CriticalError, MappingInTheOrderOfItsRows) {
     struct Case {

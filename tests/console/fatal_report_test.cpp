@@ -11,11 +11,11 @@
 
 namespace {
 
+using consoletest::Rig;
 using errors::CallSite;
 using errors::ErrorNumber;
 using errors::RunTimeError;
 using errors::Where;
-using consoletest::Rig;
 
 std::string hexSite(const CallSite& site) {
     char text[10];

@@ -10,9 +10,9 @@
 namespace {
 
 using console::AdapterFamily;
+using consoletest::Rig;
 using errors::ErrorNumber;
 using errors::RunTimeError;
-using consoletest::Rig;
 
 std::uint8_t breakChecking(Rig& rig) {
     pc::Registers get;

@@ -8,8 +8,8 @@
 namespace {
 
 using console::Console;
-using errors::RunTimeError;
 using consoletest::Rig;
+using errors::RunTimeError;
 using namespace std::string_literals;
 
 TEST(TextHelpers, NumberTextHasASignCharacter) {

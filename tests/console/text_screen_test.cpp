@@ -7,10 +7,10 @@
 
 namespace {
 
+using consoletest::Rig;
 using errors::CallSite;
 using errors::ErrorNumber;
 using errors::RunTimeError;
-using consoletest::Rig;
 
 class TextScreenTest : public ::testing::Test {
   protected:

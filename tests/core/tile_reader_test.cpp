@@ -19,9 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using core::TileKey;
 using errors::ErrorNumber;
 using errors::RunTimeError;
-using core::TileKey;
 using Samples = std::vector<std::int16_t>;
 
 constexpr TileKey defaultTile{30, 91};

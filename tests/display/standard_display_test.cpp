@@ -11,10 +11,10 @@
 #include "console/console.h"
 #include "console/display_notes.h"
 #include "display/packed_palette.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/scanout.h"
-#include "pc/vga_default_palette.h"
+#include "pc/vga/scanout.h"
+#include "pc/vga/vga_default_palette.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/scanout.h"
-#include "pc/vga_default_palette.h"
+#include "pc/vga/scanout.h"
+#include "pc/vga/vga_default_palette.h"
 #include "tests/display/tall_display_test_support.h"
 
 namespace {
