@@ -25,10 +25,24 @@ expect_make_codes() {
 }
 
 start_witness
-press alt+Return F12 alt+Return shift+a alt F1
+geometry() { xdotool getwindowgeometry "$window_id" 2>/dev/null | grep Geometry; }
+windowed=$(geometry)
+press alt+Return F12 alt+Return
+# A key that comes while the window goes into full screen or out of it may be lost with its
+# focus, as on any desktop: the next keys wait until the window is back, shown and focused
+# (the screenshot's line says that F12, after the first Alt+Enter, has been taken).
+screenshot_taken() { grep -qF "key-witness: screenshot $(pwd -P)/feru-0001.png" "$work/console"; }
+wait_until "F12: a screenshot" screenshot_taken || fail "F12: no screenshot"
+back_and_focused() {
+    [ "$(geometry)" = "$windowed" ] &&
+        xwininfo -id "$window_id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+        xdotool windowfocus "$window_id" 2>/dev/null &&
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window_id" ]
+}
+wait_until "Alt+Enter twice: the window back" back_and_focused
+press shift+a alt F1
 wait_for_end "F1" 0
 expect_make_codes "Alt+Enter, F12, Shift+A, Alt, F1" " 2A 1E 38 3B"
-grep -qF "key-witness: screenshot $(pwd -P)/feru-0001.png" "$work/console" || fail "F12: no screenshot"
 
 start_witness
 press alt+F4
