@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pc/machine.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -32,19 +34,14 @@ constexpr const char* defaultTileName = "30091.30S";
 class TileReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "feru-tiles-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(directory_);
+        workingDirectory_.emplace();
         machine = std::make_unique<pc::Machine>();
         reader = std::make_unique<core::TileReader>(machine->dos());
     }
     void TearDown() override {
         reader.reset();
         machine.reset();
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
+        workingDirectory_.reset();
     }
 
     // Every sample of a tile, in the order the passes take them.
@@ -90,8 +87,7 @@ class TileReaderTest : public ::testing::Test {
     std::unique_ptr<core::TileReader> reader;
 
   private:
-    fs::path directory_;
-    fs::path previous_;
+    std::optional<testsupport::TemporaryWorkingDirectory> workingDirectory_;
 };
 
 std::string fields(int count) {

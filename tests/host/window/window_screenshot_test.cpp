@@ -12,23 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_directory.h"
+
 namespace {
 
 class WindowScreenshot : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char name[] = "/tmp/window-screenshot-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        directory_ = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
     std::string contents(const std::string& path) {
         std::ifstream file(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), {}};
     }
 
-    std::string directory_;
+    testsupport::TemporaryDirectory temporary_;
+    const std::string directory_ = temporary_.path().string();
     const std::vector<std::uint8_t> png_{'P', 'N', 'G'};
 };
 

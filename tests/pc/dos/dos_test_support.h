@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "pc/dos/dos.h"
 #include "pc/machine.h"
+#include "tests/support/temporary_directory.h"
 
 namespace dostest {
 
@@ -26,19 +28,14 @@ constexpr std::uint16_t bufferOffset = 0x1000;
 class DosFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "feru-dos-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
+        workingDirectory_.emplace();
         pc::MachineOptions machineOptions;
         machineOptions.dos = options();
         machine = std::make_unique<pc::Machine>(machineOptions);
     }
     void TearDown() override {
         machine.reset();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
+        workingDirectory_.reset();
     }
     virtual pc::DosOptions options() { return {}; }
 
@@ -134,8 +131,7 @@ class DosFixture : public ::testing::Test {
     std::unique_ptr<pc::Machine> machine;
 
   private:
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
+    std::optional<testsupport::TemporaryWorkingDirectory> workingDirectory_;
 };
 
 }  // namespace dostest
