@@ -337,7 +337,7 @@ class TallScanout : public Scanout {
 // addressing (14h 40h) or word addressing (17h A3h, as mode 13h has them) take other bytes
 // for the picture, and the 25 MHz clock of mode 13h (3C2h 63h) slows the refresh from 60 to
 // 53 frames a second.
-TEST_F(TallScanout, EachRegisterOfTheIssueShowsInThePictureOrTheRefresh) {
+TEST_F(TallScanout, AWrongAddressingOrClockShowsInThePictureOrTheRefresh) {
     struct Case {
         const char* what;
         std::uint16_t port, word;
