@@ -34,6 +34,10 @@ struct AdapterModel {
     std::uint8_t vgaFlags = 0;
     // Video memory as int 10h reports it: 0 for 64 KB up to 3 for 256 KB.
     std::uint8_t memorySize = 0;
+    // The video modes that the static functionality table of function 1Bh lists, bit n for
+    // mode n (its bytes 0-2); 0 for a card without the table. They are the card's modes, of
+    // which our BIOS sets 01h, 03h, 07h and 13h.
+    std::uint32_t tableModes = 0;
 
     bool monochrome() const { return crtcBasePort == 0x3B4; }
     // The video mode that the command prompt leaves: 80 × 25 colour text, or monochrome text.

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 
 #include "pc/bios/video_bios.h"
 #include "pc/bios/video_rom.h"
@@ -12,9 +13,9 @@ namespace {
 constexpr std::uint8_t romSignature0 = 0x55;
 constexpr std::uint8_t romSignature1 = 0xAA;
 
-// Static functionality table bytes 0-2: one bit a mode number, the modes our BIOS sets.
-constexpr std::uint8_t textModeBits = 0x8A;  // modes 01h, 03h and 07h
-constexpr std::uint8_t mode13hBit = 0x08;    // byte 2 bit 3
+// Static functionality table bytes 0-2: one bit a mode number, modes 00h-07h in byte 0, 08h-0Fh
+// in byte 1 and 10h-17h in byte 2, the modes of the card.
+constexpr std::size_t modeBytes = 3;
 constexpr std::uint8_t scanLines400 = 0x04;  // byte 7: the text modes have 400 lines
 // Bytes 0Ah-0Bh: the functions behind the table. Bit 5 the attribute palette, bit 6 the DAC,
 // bit 10 the blink/intensity switch, bit 11 the display combination code.
@@ -26,8 +27,9 @@ constexpr std::uint16_t displayCombinationFunction = 0x0800;
 std::array<std::uint8_t, videoRom::functionalityTableBytes> functionalityTable(
     const AdapterModel& adapter) {
     std::array<std::uint8_t, videoRom::functionalityTableBytes> table{};
-    table[0] = textModeBits;
-    table[2] = adapter.mode13h() ? mode13hBit : 0;
+    for (std::size_t i = 0; i < modeBytes; ++i) {
+        table[i] = static_cast<std::uint8_t>(adapter.tableModes >> (8 * i));
+    }
     table[7] = scanLines400;
     table[8] = 1;  // one character block, and one active
     table[9] = 1;

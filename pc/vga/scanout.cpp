@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "pc/vga/vga_timing.h"
+
 namespace pc {
 
 namespace {
@@ -21,8 +23,10 @@ constexpr Linear colourTextBase = 0xB8000;
 constexpr Linear monoTextBase = 0xB0000;
 // The text windows at B0000h and B8000h are 32 KB each; cell addresses wrap within them.
 constexpr Linear textWindowMask = 0x7FFF;
-// The CRT controller's address counter has sixteen bits.
+// The CRT controller's address counter has sixteen bits, and so have its memory addresses.
 constexpr std::uint32_t addressCounterMask = 0xFFFF;
+constexpr std::uint32_t rowScanBit0Address = 1u << 13;
+constexpr std::uint32_t rowScanBit1Address = 1u << 14;
 
 ScanoutKind scanoutKind(const AttributeController& attribute) {
     const AttributeModeControl mode = attribute.modeControl();
@@ -42,13 +46,37 @@ Linear textBase(const GraphicsController& graphics) {
     return graphics.miscellaneous().memoryMap == MemoryMap::b0000 ? monoTextBase : colourTextBase;
 }
 
-ScanoutGeometry graphics256Geometry(const CrtController& crtc) {
+// The doubleword bit outranks the word/byte bit, and counting by four outranks counting by two.
+CrtcAddressing crtcAddressing(const CrtController& crtc) {
+    const UnderlineLocation underline = crtc.underlineLocation();
+    const CrtcModeControl control = crtc.modeControl();
+    CrtcAddressing addressing;
+    if (underline.doubleword) {
+        addressing.mode = AddressMode::doubleword;
+    } else {
+        addressing.mode = control.byteMode ? AddressMode::byte : AddressMode::word;
+    }
+    addressing.wrapBit = control.addressWrap15 ? 15 : 13;
+    if (underline.countByFour) {
+        addressing.clocksPerAddress = 4;
+    } else if (control.countByTwo) {
+        addressing.clocksPerAddress = 2;
+    }
+    if (!control.counterBit13) addressing.rowScanBits |= rowScanBit0Address;
+    if (!control.counterBit14) addressing.rowScanBits |= rowScanBit1Address;
+    return addressing;
+}
+
+ScanoutGeometry graphics256Geometry(const Vga& vga) {
+    const CrtController& crtc = vga.crtc();
     ScanoutGeometry geometry;
     geometry.kind = ScanoutKind::graphics256;
     geometry.width = (crtc.horizontalDisplayEnd() + 1) * pixelsPerCharacterClock;
     geometry.height = shownRows(crtc);
     geometry.start = crtc.startAddress();
     geometry.rowUnits = 2u * crtc.offset();
+    geometry.addressing = crtcAddressing(crtc);
+    geometry.chainFour = vga.sequencer().memoryMode().chain4;
     return geometry;
 }
 
@@ -63,6 +91,7 @@ ScanoutGeometry textGeometry(const Vga& vga) {
     geometry.height = geometry.rows * cellDotsHigh;
     geometry.start = crtc.startAddress();
     geometry.rowUnits = 2u * crtc.offset();
+    geometry.addressing = crtcAddressing(crtc);
     geometry.textBase = textBase(vga.graphics());
     return geometry;
 }
@@ -88,17 +117,29 @@ std::size_t pixelCount(const ScanoutGeometry& geometry) {
     return static_cast<std::size_t>(geometry.width) * static_cast<std::size_t>(geometry.height);
 }
 
-// The CRT controller address of a cell: start, plus a row's length for each row above.
-std::uint32_t cellAddress(const ScanoutGeometry& geometry, int row, int column) {
-    return (geometry.start + static_cast<std::uint32_t>(row) * geometry.rowUnits +
-            static_cast<std::uint32_t>(column)) &
+// The address counter at a character clock of a row: start, plus a row's length for each row
+// above, plus a step for each clocksPerAddress clocks of the row.
+std::uint32_t counterAt(const ScanoutGeometry& geometry, int row, int clock) {
+    const auto steps = static_cast<std::uint32_t>(clock / geometry.addressing.clocksPerAddress);
+    return (geometry.start + static_cast<std::uint32_t>(row) * geometry.rowUnits + steps) &
            addressCounterMask;
 }
 
-TextCell readCell(const Memory& memory, const ScanoutGeometry& geometry, std::uint32_t address) {
-    const Linear byte = (2 * address) & textWindowMask;
+// The cell at a counter value: planes 0 and 1 at its memory address, which are the even byte
+// of the text window at that address (its low bit cleared) and the odd byte after it.
+TextCell readCell(const Memory& memory, const ScanoutGeometry& geometry, std::uint32_t counter) {
+    const std::uint32_t address = crtcMemoryAddress(geometry.addressing, counter);
+    const Linear byte = address & ~Linear{1} & textWindowMask;
     return TextCell{memory.read8(geometry.textBase + byte),
                     memory.read8(geometry.textBase + ((byte + 1) & textWindowMask))};
+}
+
+// The byte of the interleaved planes where the emulator keeps plane 0 of a memory address
+// (see scanIndexed): the address itself, or rotated right by two while chain-4 is on.
+std::uint32_t storedPlaneByte(const ScanoutGeometry& geometry, std::uint32_t address) {
+    const std::uint32_t offset =
+        geometry.chainFour ? ((address >> 2) | (address << 14)) & addressCounterMask : address;
+    return offset * Vga::planeCount;
 }
 
 Rgb textColour(const Vga& vga, std::uint8_t colour) {
@@ -154,27 +195,51 @@ void drawCell(const CellPicture& cell, int width, int row, int column, std::span
 }  // namespace
 
 ScanoutGeometry scanoutGeometry(const Vga& vga) {
+    ScanoutGeometry geometry;
     switch (scanoutKind(vga.attribute())) {
         case ScanoutKind::graphics256:
-            return graphics256Geometry(vga.crtc());
+            geometry = graphics256Geometry(vga);
+            break;
         case ScanoutKind::text:
-            return textGeometry(vga);
+            geometry = textGeometry(vga);
+            break;
         case ScanoutKind::unsupported:
             break;
     }
-    return ScanoutGeometry{};
+    geometry.refreshHz = vgaTiming(vga).frameHz;
+    return geometry;
+}
+
+std::uint32_t crtcMemoryAddress(const CrtcAddressing& addressing, std::uint32_t counter) {
+    counter &= addressCounterMask;
+    std::uint32_t address = counter;
+    switch (addressing.mode) {
+        case AddressMode::byte:
+            break;
+        case AddressMode::word:
+            address = counter << 1 | ((counter >> addressing.wrapBit) & 1u);
+            break;
+        case AddressMode::doubleword:
+            address = counter << 2 | counter >> 14;
+            break;
+    }
+    // The row scan counter is 0 on the first scan line of a row, the one the picture shows.
+    return address & addressCounterMask & ~addressing.rowScanBits;
 }
 
 void scanIndexed(const Vga& vga, const ScanoutGeometry& geometry, std::span<std::uint8_t> pixels) {
     requireKind(geometry, ScanoutKind::graphics256, "scanIndexed");
     requireRoom(pixels.size(), pixelCount(geometry), "scanIndexed");
+    const int clocks = geometry.width / pixelsPerCharacterClock;
     std::size_t next = 0;
     for (int y = 0; y < geometry.height; ++y) {
-        // Byte 4·(row start + x/4) + x mod 4 is simply 4·(row start) + x.
-        const std::uint32_t rowByte =
-            4 * (geometry.start + static_cast<std::uint32_t>(y) * geometry.rowUnits);
-        for (int x = 0; x < geometry.width; ++x) {
-            pixels[next++] = vga.planeByte(rowByte + static_cast<std::uint32_t>(x));
+        for (int clock = 0; clock < clocks; ++clock) {
+            const std::uint32_t address =
+                crtcMemoryAddress(geometry.addressing, counterAt(geometry, y, clock));
+            const std::uint32_t byte = storedPlaneByte(geometry, address);
+            for (std::uint32_t plane = 0; plane < Vga::planeCount; ++plane) {
+                pixels[next++] = vga.planeByte(byte + plane);
+            }
         }
     }
 }
@@ -186,7 +251,7 @@ void scanTextCells(const Memory& memory, const ScanoutGeometry& geometry,
     std::size_t next = 0;
     for (int row = 0; row < geometry.rows; ++row) {
         for (int column = 0; column < geometry.columns; ++column) {
-            cells[next++] = readCell(memory, geometry, cellAddress(geometry, row, column));
+            cells[next++] = readCell(memory, geometry, counterAt(geometry, row, column));
         }
     }
 }
@@ -208,11 +273,12 @@ void renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geo
     const CursorLines cursor = cursorLines(vga.crtc(), geometry.characterHeight);
     for (int row = 0; row < geometry.rows; ++row) {
         for (int column = 0; column < geometry.columns; ++column) {
-            const std::uint32_t address = cellAddress(geometry, row, column);
-            const TextCell text = readCell(memory, geometry, address);
+            // The cursor is where the address counter equals the Cursor Location.
+            const std::uint32_t counter = counterAt(geometry, row, column);
+            const TextCell text = readCell(memory, geometry, counter);
             CellPicture cell{font8x16.subspan(text.character * glyphBytes, glyphBytes),
                              cellColours(vga, text.attribute, phase)};
-            if (address == cursor.address && phase == BlinkPhase::shown) {
+            if (counter == cursor.address && phase == BlinkPhase::shown) {
                 cell.cursorFirstDot = cursor.firstDot;
                 cell.cursorLastDot = cursor.lastDot;
             }

@@ -10,6 +10,23 @@ namespace pc {
 
 enum class ScanoutKind { text, graphics256, unsupported };
 
+// The units of the CRT controller's memory addresses, from Underline Location (14h) bit 6 and
+// CRTC Mode Control (17h) bit 6: the address counter as it is, shifted left by one with a high
+// counter bit at bit 0, or rotated left by two.
+enum class AddressMode { byte, word, doubleword };
+
+// How the CRT controller's memory address counter becomes a video memory address.
+struct CrtcAddressing {
+    AddressMode mode = AddressMode::byte;
+    // Word mode: the counter bit that shows at address bit 0, 15 or (Address Wrap clear) 13.
+    int wrapBit = 15;
+    // Character clocks a step of the counter: 1, or 2 and 4 as 17h bit 3 and 14h bit 5 say.
+    int clocksPerAddress = 1;
+    // Address bits 13 and 14 when 17h bits 0 and 1 take them from the row scan counter
+    // instead; the picture shows each row's first scan line, where that counter is 0.
+    std::uint32_t rowScanBits = 0;
+};
+
 // What the CRT controller and the attribute controller make of video memory right now,
 // derived from the registers alone and never from a mode number.
 struct ScanoutGeometry {
@@ -22,17 +39,34 @@ struct ScanoutGeometry {
     int columns = 0;
     int rows = 0;
     int characterHeight = 0;
-    // CRT controller start address, and the length of a row in address units (2 × Offset).
+    // CRT controller start address, and the length of a row in counter steps (2 × Offset).
     std::uint32_t start = 0;
     std::uint32_t rowUnits = 0;
+    CrtcAddressing addressing;
+    // 256-colour modes: chain-4 is on (Sequencer Memory Mode bit 3), so that the planes hold
+    // chained writes where the emulator keeps them (see scanIndexed).
+    bool chainFour = false;
     // Text modes: where the text memory lies (B8000h, or B0000h by the memory map select).
     Linear textBase = 0;
+    // Frames a second, from the dot clock and the CRT controller's totals (vgaTiming); 0 when
+    // the Miscellaneous Output selects a clock that the card does not have.
+    double refreshHz = 0;
 };
 
 ScanoutGeometry scanoutGeometry(const Vga& vga);
 
+// The video memory address of a value of the CRT controller's address counter (16 bits):
+// itself in byte mode; in word mode shifted left by one, the wrap bit at bit 0; in doubleword
+// mode rotated left by two; then with the row scan counter's bits where 17h asks for them.
+std::uint32_t crtcMemoryAddress(const CrtcAddressing& addressing, std::uint32_t counter);
+
 // 256-colour modes: the palette index of every pixel, row after row, width × height bytes.
-// Pixel (x, y) is byte 4·(start + y·rowUnits + x/4) + x mod 4 of the interleaved planes.
+// A character clock shows four pixels, one from each plane: pixel (x, y) is plane x mod 4 at
+// the memory address of counter start + y·rowUnits + (x/4) / clocksPerAddress, which is byte
+// 4·address + x mod 4 of the interleaved planes. A chain-4 write at window address a is kept
+// at byte a, where a VGA puts it at address a with the low two bits cleared (the doubleword
+// scan's addresses), so while chain-4 is on, an address r is read at r rotated right by two:
+// r / 4 for the addresses that chain-4 writes reach, and above 3FFFh for the others.
 void scanIndexed(const Vga& vga, const ScanoutGeometry& geometry, std::span<std::uint8_t> pixels);
 
 struct TextCell {
@@ -40,7 +74,10 @@ struct TextCell {
     std::uint8_t attribute = 0;
 };
 
-// Text modes: the cells shown, row after row, columns × rows of them.
+// Text modes: the cells shown, row after row, columns × rows of them. A cell is the character
+// and attribute at the memory address of its counter value, as planes 0 and 1 hold the even
+// and odd bytes of the text window; an odd address (which only reaches the other odd/even
+// page, not emulated) reads the pair at the even address below it.
 void scanTextCells(const Memory& memory, const ScanoutGeometry& geometry,
                    std::span<TextCell> cells);
 

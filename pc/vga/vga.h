@@ -11,13 +11,15 @@
 #include "pc/vga/vga_dac.h"
 #include "pc/vga/vga_graphics.h"
 #include "pc/vga/vga_input_status.h"
+#include "pc/vga/vga_misc_output.h"
 #include "pc/vga/vga_sequencer.h"
 
 namespace pc {
 
 // The VGA: four 64 KB planes behind the graphics window, its register groups and their ports.
 // The planes are stored interleaved, byte 4·offset + plane, so that chained and unchained
-// modes share one layout: a chain-4 write at window address a lands at byte a.
+// modes share one layout: a chain-4 write at window address a lands at byte a. (A VGA keeps it
+// at offset a with the low two bits cleared; the scanout reads chained memory accordingly.)
 class Vga {
   public:
     static constexpr std::size_t planeCount = 4;
@@ -104,9 +106,10 @@ class Vga {
 
     std::uint8_t miscOutput() const { return miscOutput_.load(std::memory_order_relaxed); }
     void setMiscOutput(std::uint8_t value) { miscOutput_.store(value, std::memory_order_relaxed); }
+    MiscellaneousOutput miscellaneousOutput() const { return MiscellaneousOutput(miscOutput()); }
     // Miscellaneous Output bit 0: the CRT controller and status port answer at 3Dxh, else 3Bxh.
     std::uint16_t crtcIndexPort() const {
-        return (miscOutput() & 1) ? colourCrtcIndexPort : monoCrtcIndexPort;
+        return miscellaneousOutput().colourAddresses ? colourCrtcIndexPort : monoCrtcIndexPort;
     }
 
   private:

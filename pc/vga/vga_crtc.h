@@ -64,6 +64,36 @@ struct VerticalRetraceEnd {
         : end(value & 0x0F), protect(value & 0x80) {}
 };
 
+// Underline Location, CRTC index 14h.
+struct UnderlineLocation {
+    std::uint8_t line = 0;     // bits 0-4: the scan line of the underline
+    bool countByFour = false;  // bit 5: the address counter advances every fourth character clock
+    bool doubleword = false;   // bit 6: addresses are doubleword addresses (the counter times 4)
+
+    constexpr explicit UnderlineLocation(std::uint8_t value)
+        : line(value & 0x1F), countByFour(value & 0x20), doubleword(value & 0x40) {}
+};
+
+// CRTC Mode Control, CRTC index 17h.
+struct CrtcModeControl {
+    bool counterBit13 = false;    // bit 0: address bit 13 from the counter, else row scan bit 0
+    bool counterBit14 = false;    // bit 1: address bit 14 from the counter, else row scan bit 1
+    bool scanLineDivide = false;  // bit 2: the vertical counts are in units of two scan lines
+    bool countByTwo = false;      // bit 3: the address counter advances every second clock
+    bool addressWrap15 = false;   // bit 5: word mode puts counter bit 15 (else 13) at bit 0
+    bool byteMode = false;        // bit 6: byte addresses, else word addresses
+    bool timingEnabled = false;   // bit 7: the syncs run (0 holds the controller in reset)
+
+    constexpr explicit CrtcModeControl(std::uint8_t value)
+        : counterBit13(value & 0x01),
+          counterBit14(value & 0x02),
+          scanLineDivide(value & 0x04),
+          countByTwo(value & 0x08),
+          addressWrap15(value & 0x20),
+          byteMode(value & 0x40),
+          timingEnabled(value & 0x80) {}
+};
+
 // The VGA CRT controller, index port 3D4h and data port 3D5h (3B4h/3B5h when the
 // Miscellaneous Output selects the monochrome addresses).
 // It decodes five bits of its index; the upper three select nothing.
@@ -113,6 +143,20 @@ class CrtController : public IndexedRegisters<0x19, 0x1F> {
     CursorEnd cursorEnd() const { return CursorEnd(get(cursorEndIndex)); }
     VerticalRetraceEnd verticalRetraceEnd() const {
         return VerticalRetraceEnd(get(verticalRetraceEndIndex));
+    }
+    UnderlineLocation underlineLocation() const {
+        return UnderlineLocation(get(underlineLocationIndex));
+    }
+    CrtcModeControl modeControl() const { return CrtcModeControl(get(modeControlIndex)); }
+
+    // Character clocks a line, less five.
+    std::uint8_t horizontalTotal() const { return get(horizontalTotalIndex); }
+    // Scan lines a frame, less two, ten bits: register 06h with bits 8 and 9 from the Overflow.
+    std::uint16_t verticalTotal() const {
+        const CrtcOverflow high = overflow();
+        return static_cast<std::uint16_t>(get(verticalTotalIndex) |
+                                          (high.verticalTotalBit8 ? 0x100 : 0) |
+                                          (high.verticalTotalBit9 ? 0x200 : 0));
     }
 
     // Character clocks shown on a line, less one.

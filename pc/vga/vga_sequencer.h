@@ -6,6 +6,22 @@
 
 namespace pc {
 
+// Clocking Mode, Sequencer index 01h.
+struct ClockingMode {
+    bool eightDots = false;        // bit 0: characters 8 dots wide, else 9
+    bool shiftLoadHalf = false;    // bit 2: the serializers load every other character clock
+    bool halfDotClock = false;     // bit 3: the dot clock is the master clock divided by 2
+    bool shiftLoadFourth = false;  // bit 4: the serializers load every fourth character clock
+    bool screenOff = false;        // bit 5: the display is blanked
+
+    constexpr explicit ClockingMode(std::uint8_t value)
+        : eightDots(value & 0x01),
+          shiftLoadHalf(value & 0x04),
+          halfDotClock(value & 0x08),
+          shiftLoadFourth(value & 0x10),
+          screenOff(value & 0x20) {}
+};
+
 // Memory Mode, Sequencer index 04h.
 struct MemoryMode {
     bool extendedMemory = false;  // bit 1: more than 64 KB of video memory
@@ -32,6 +48,7 @@ class Sequencer : public IndexedRegisters<0x05, 0x07> {
     // Map Mask bits 0-3: the planes that a CPU write reaches.
     std::uint8_t mapMask() const { return get(mapMaskIndex) & 0x0F; }
     MemoryMode memoryMode() const { return MemoryMode(get(memoryModeIndex)); }
+    ClockingMode clockingMode() const { return ClockingMode(get(clockingModeIndex)); }
 };
 
 }  // namespace pc

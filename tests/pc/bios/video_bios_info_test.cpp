@@ -78,6 +78,40 @@ TEST(VideoBiosInformation, FunctionalityStateDescribesTheCurrentMode) {
     EXPECT_EQ(call(machine, 0x1B00, 0x0001).al(), 0x00);  // only implementation type 0
 }
 
+// 1Bh: bytes 0-2 of the static functionality table, one bit a mode, list the card's modes: a
+// VGA's 00h-07h and 0Dh-13h (FFh E0h 0Fh), an MCGA's 00h-06h, 11h and 13h (7Fh 00h 0Ah), without
+// the monochrome text mode 07h, the EGA modes 0Dh-10h and 12h. The other cards have no table.
+TEST(VideoBiosInformation, StaticTableListsTheModesOfTheCard) {
+    struct Case {
+        const char* adapter;
+        bool answers;
+        std::uint8_t modes[3];
+    };
+    const Case cases[] = {
+        {"vga", true, {0xFF, 0xE0, 0x0F}},
+        {"vga-mono", true, {0xFF, 0xE0, 0x0F}},
+        {"mcga", true, {0x7F, 0x00, 0x0A}},
+        {"ega", false, {}},
+        {"ega-old", false, {}},
+        {"cga", false, {}},
+        {"hercules", false, {}},
+        {"mda", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adapter);
+        pc::MachineOptions options;
+        options.adapter = pc::findAdapterModel(c.adapter);
+        pc::Machine machine(options);
+        const pc::Memory& memory = machine.memory();
+        ASSERT_EQ(call(machine, 0x1B00).al() == 0x1B, c.answers);
+        if (!c.answers) continue;
+        const pc::Linear table = pc::linear(memory.read16(buffer + 2), memory.read16(buffer));
+        for (pc::Linear i = 0; i < 3; ++i) {
+            EXPECT_EQ(memory.read8(table + i), c.modes[i]) << "byte " << i;
+        }
+    }
+}
+
 TEST(VideoBiosInformation, MonochromeVgaSaysSoInTheState) {
     pc::MachineOptions options;
     options.adapter = pc::findAdapterModel("vga-mono");

@@ -167,10 +167,140 @@ TEST_F(Scanout, StartAddressMovesThePicture) {
     EXPECT_EQ(pixels[320], 0x78);
 }
 
+// A byte of its own in every byte of the interleaved planes, so that a scanned pixel shows
+// which byte it came from.
+std::uint8_t patternAt(std::uint32_t index) {
+    return static_cast<std::uint8_t>((index * 0x9E3779B1u) >> 24);
+}
+
+void fillPlanes(pc::Vga& vga) {
+    for (std::uint32_t i = 0; i < pc::Vga::planeCount * pc::Vga::planeBytes; ++i) {
+        vga.storePlaneByte(i, patternAt(i));
+    }
+}
+
+// CRTC 14h and 17h decide which memory address each character clock's counter value reads:
+// the counter itself (byte), shifted left with bit 15 or 13 at bit 0 (word), rotated left by
+// two (doubleword, whatever 17h says), the counter held for two or four clocks, and bits 13
+// and 14 from the row scan counter. Chain-4 is off, so an address is its plane offset as a
+// program writes it unchained; pixel x comes from plane x mod 4.
+TEST_F(Scanout, AddressModesPickTheBytesThePictureTakes) {
+    struct Case {
+        const char* what;
+        std::uint8_t underline, modeControl;
+        std::uint16_t start;
+        int x, y;
+        std::uint32_t address;
+    };
+    const Case cases[] = {
+        {"byte", 0x00, 0xE3, 0x0000, 9, 2, 162},
+        {"word", 0x00, 0xA3, 0x0000, 9, 2, 324},
+        {"doubleword", 0x40, 0xA3, 0x0000, 9, 2, 648},
+        {"doubleword over byte", 0x40, 0xE3, 0x0000, 9, 2, 648},
+        {"word, bit 15 at bit 0", 0x00, 0xA3, 0x8000, 0, 0, 0x0001},
+        {"word, bit 13 not at bit 0", 0x00, 0xA3, 0x2000, 0, 0, 0x4000},
+        {"word, bit 13 at bit 0", 0x00, 0x83, 0x2000, 0, 0, 0x4001},
+        {"doubleword, bits 14-15 at bits 0-1", 0x40, 0xA3, 0xC001, 0, 0, 0x0007},
+        {"count by two, second clock", 0x00, 0xEB, 0x0000, 4, 0, 0},
+        {"count by two, third clock", 0x00, 0xEB, 0x0000, 8, 0, 1},
+        {"count by four, fourth clock", 0x20, 0xE3, 0x0000, 12, 0, 0},
+        {"count by four, fifth clock", 0x20, 0xE3, 0x0000, 16, 0, 1},
+        {"row scan counter at bit 13", 0x00, 0xE2, 0x2005, 0, 0, 0x0005},
+        {"row scan counter at bit 14", 0x00, 0xE1, 0x4005, 0, 0, 0x0005},
+    };
+    fillPlanes(machine.vga());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(machine.vga(), mode13h);
+        machine.vga().sequencer().set(pc::Sequencer::memoryModeIndex, 0x06);
+        machine.vga().crtc().set(0x14, c.underline);
+        machine.vga().crtc().set(0x17, c.modeControl);
+        machine.vga().crtc().set(0x0C, static_cast<std::uint8_t>(c.start >> 8));
+        machine.vga().crtc().set(0x0D, static_cast<std::uint8_t>(c.start));
+        const std::vector<std::uint8_t> pixels = scan(pc::scanoutGeometry(machine.vga()));
+        EXPECT_EQ(pixels[static_cast<std::size_t>(320 * c.y + c.x)],
+                  patternAt(4 * c.address + static_cast<std::uint32_t>(c.x % 4)));
+    }
+}
+
+// The BIOS's modes keep the addressing that gives their pictures: the text modes word
+// addresses with bit 15 at bit 0, mode 13h doubleword addresses, one address a clock.
+TEST_F(Scanout, BiosModesAddressAsTheVgaDoes) {
+    struct Case {
+        std::uint8_t mode;
+        pc::AddressMode addressMode;
+    };
+    for (const Case& c :
+         {Case{0x01, pc::AddressMode::word}, Case{0x03, pc::AddressMode::word},
+          Case{0x07, pc::AddressMode::word}, Case{0x13, pc::AddressMode::doubleword}}) {
+        pc::Registers registers;
+        registers.ax = c.mode;
+        machine.interrupt(0x10, registers);
+        const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
+        EXPECT_EQ(geometry.addressing.mode, c.addressMode) << int(c.mode);
+        EXPECT_EQ(geometry.addressing.wrapBit, 15) << int(c.mode);
+        EXPECT_EQ(geometry.addressing.clocksPerAddress, 1) << int(c.mode);
+        EXPECT_EQ(geometry.addressing.rowScanBits, 0u) << int(c.mode);
+    }
+}
+
+// Chain-4 keeps window address a at byte a of the planes, where the VGA has it at address a
+// with its low two bits cleared, the address of a doubleword scan. A byte-mode scan of the same
+// memory shows each chained group of four pixels at the address four times its counter, and
+// at the addresses between, bytes that no chain-4 write reaches.
+TEST_F(Scanout, ChainedPixelsShowWhereTheAddressModeFindsThem) {
+    load(machine.vga(), mode13h);
+    for (std::uint16_t offset = 0; offset < 64000; ++offset) {
+        machine.memory().write8(0xA000, offset, static_cast<std::uint8_t>(offset % 251 + 1));
+    }
+    std::vector<std::uint8_t> pixels = scan(pc::scanoutGeometry(machine.vga()));
+    EXPECT_EQ(pixels[4], 5);
+    EXPECT_EQ(pixels[320 * 3 + 17], (320 * 3 + 17) % 251 + 1);
+
+    machine.vga().crtc().set(0x14, 0x00);
+    machine.vga().crtc().set(0x17, 0xE3);
+    pixels = scan(pc::scanoutGeometry(machine.vga()));
+    EXPECT_EQ(pixels[0], 1);
+    EXPECT_EQ(pixels[3], 4);
+    EXPECT_EQ(pixels[4], 0) << "address 1: no chain-4 write lands there";
+    EXPECT_EQ(pixels[16], 5) << "address 4: window addresses 4-7";
+    EXPECT_EQ(pixels[19], 8);
+}
+
+// Text cells follow the addressing too: a cell is the byte pair at its memory address, so in
+// byte mode neighbouring counter values share a pair and in doubleword mode every other pair
+// is left out.
+TEST_F(Scanout, TextCellsFollowTheAddressMode) {
+    struct Case {
+        std::uint8_t underline, modeControl;
+        int cell;
+        unsigned shows;  // the cell of memory shown there
+    };
+    for (const Case& c : {Case{0x1F, 0xA3, 5, 5}, Case{0x1F, 0xE3, 5, 2}, Case{0x1F, 0xE3, 6, 3},
+                          Case{0x5F, 0xA3, 5, 10}}) {
+        load(machine.vga(), mode03h);
+        machine.vga().crtc().set(0x14, c.underline);
+        machine.vga().crtc().set(0x17, c.modeControl);
+        for (std::uint16_t cell = 0; cell < 80; ++cell) {
+            machine.memory().write8(0xB800, static_cast<std::uint16_t>(2 * cell),
+                                    static_cast<std::uint8_t>(cell));
+            machine.memory().write8(0xB800, static_cast<std::uint16_t>(2 * cell + 1),
+                                    static_cast<std::uint8_t>(cell + 100));
+        }
+        std::vector<pc::TextCell> cells(80 * 25);
+        pc::scanTextCells(machine.memory(), pc::scanoutGeometry(machine.vga()), cells);
+        const pc::TextCell shown = cells[static_cast<std::size_t>(c.cell)];
+        EXPECT_EQ(shown.character, c.shows)
+            << std::hex << int(c.underline) << " " << int(c.modeControl);
+        EXPECT_EQ(shown.attribute, c.shows + 100);
+    }
+}
+
 // The 360 × 480 switch as a program makes it, through the ports, from the mode 13h state.
 class TallScanout : public Scanout {
   protected:
-    void SetUp() override {
+    void SetUp() override { enterTallMode(); }
+    void enterTallMode() {
         load(machine.vga(), mode13h);
         machine.outw(0x3C4, 0x0604);
         machine.outw(0x3C4, 0x0F02);
@@ -191,7 +321,58 @@ class TallScanout : public Scanout {
         machine.outw(0x3CE, static_cast<std::uint16_t>(0x04 | (x & 3) << 8));
         return machine.memory().read8(0xA000, static_cast<std::uint16_t>(90 * y + x / 4));
     }
+    // Every pixel of the 360 × 480 picture its own colour, plane after plane as a program
+    // writes them.
+    void drawPattern() {
+        for (std::uint8_t plane = 0; plane < 4; ++plane) {
+            machine.outw(0x3C4, static_cast<std::uint16_t>(0x02 | (1 << plane) << 8));
+            for (std::uint16_t offset = 0; offset < 90 * 480; ++offset) {
+                machine.memory().write8(0xA000, offset, patternAt(4u * offset + plane));
+            }
+        }
+    }
 };
+
+// The mode that FERU-2 programs shows what a VGA shows when one register is wrong: doubleword
+// addressing (14h 40h) or word addressing (17h A3h, as mode 13h has them) take other bytes
+// for the picture, and the 25 MHz clock of mode 13h (3C2h 63h) slows the refresh from 60 to
+// 53 frames a second.
+TEST_F(TallScanout, AWrongAddressingOrClockShowsInThePictureOrTheRefresh) {
+    struct Case {
+        const char* what;
+        std::uint16_t port, word;
+        int x;
+        int showsX;  // the pixel of the right picture that pixel (x, 0) shows
+        double refreshHz;
+    };
+    const Case cases[] = {
+        {"nothing changed", 0x3D4, 0x0014, 4, 4, 59.979},
+        {"14h doubleword", 0x3D4, 0x4014, 4, 16, 59.979},
+        {"17h word", 0x3D4, 0xA317, 4, 8, 59.979},
+        {"3C2h 25 MHz", 0x3C2, 0x0063, 4, 4, 53.315},
+    };
+    drawPattern();
+    const pc::ScanoutGeometry right = pc::scanoutGeometry(machine.vga());
+    const std::vector<std::uint8_t> picture = scan(right);
+    EXPECT_NEAR(right.refreshHz, 59.979, 0.001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterTallMode();
+        if (c.port == 0x3C2) {
+            machine.outb(c.port, static_cast<std::uint8_t>(c.word));
+        } else {
+            machine.outw(c.port, c.word);
+        }
+        const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
+        ASSERT_EQ(geometry.width, 360);
+        ASSERT_EQ(geometry.height, 480);
+        const std::vector<std::uint8_t> pixels = scan(geometry);
+        EXPECT_EQ(pixels[static_cast<std::size_t>(c.x)],
+                  picture[static_cast<std::size_t>(c.showsX)]);
+        EXPECT_EQ(pixels == picture, c.x == c.showsX);
+        EXPECT_NEAR(geometry.refreshHz, c.refreshHz, 0.001);
+    }
+}
 
 TEST_F(TallScanout, SequenceGives360By480WithPixelsInPlaneXMod4) {
     const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
