@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
 constexpr std::uint16_t readDisplayCombination = 0x1A00;
 constexpr std::uint8_t displayCombinationKnown = 0x1A;
 constexpr std::uint8_t egaInformationFunction = 0x12;
@@ -43,7 +43,7 @@ AdapterFamily fromDisplayCombination(std::uint8_t code) {
 AdapterFamily identifyAdapter(pc::Machine& machine) {
     pc::Registers combination;
     combination.ax = readDisplayCombination;
-    machine.interrupt(videoInterrupt, combination);
+    machine.interrupt(pc::vectors::video, combination);
     if (combination.al() == displayCombinationKnown) {
         return fromDisplayCombination(combination.bl());
     }
@@ -51,7 +51,7 @@ AdapterFamily identifyAdapter(pc::Machine& machine) {
     pc::Registers ega;
     ega.setAh(egaInformationFunction);
     ega.setBl(egaInformationRequest);
-    machine.interrupt(videoInterrupt, ega);
+    machine.interrupt(pc::vectors::video, ega);
     if (ega.bl() != egaInformationRequest) return AdapterFamily::egaOrVga;
     const std::uint16_t crtc = pc::BiosDataArea(machine.memory()).word(pc::bda::crtcBase);
     return crtc == colourCrtcPort ? AdapterFamily::cga : AdapterFamily::other;

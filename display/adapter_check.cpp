@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 
@@ -11,7 +12,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
 constexpr std::uint16_t readDisplayCombinationCall = 0x1A00;
 constexpr std::uint8_t displayCombinationFunction = 0x1A;
 constexpr std::uint8_t egaInformationFunction = 0x12;
@@ -93,7 +93,7 @@ DetectedAdapter classifyDisplayCode(pc::Machine& machine, std::uint8_t code) {
 std::optional<std::uint8_t> displayCombinationCode(pc::Machine& machine) {
     pc::Registers registers;
     registers.ax = readDisplayCombinationCall;
-    machine.interrupt(videoInterrupt, registers);
+    machine.interrupt(pc::vectors::video, registers);
     if (registers.al() != displayCombinationFunction) return std::nullopt;
     return registers.bl();
 }
@@ -104,7 +104,7 @@ std::optional<DisplayKind> egaDisplayMode(pc::Machine& machine) {
     pc::Registers registers;
     registers.setAh(egaInformationFunction);
     registers.setBl(egaInformationSubfunction);
-    machine.interrupt(videoInterrupt, registers);
+    machine.interrupt(pc::vectors::video, registers);
     if (registers.bl() == egaInformationSubfunction) return std::nullopt;
     return static_cast<DisplayKind>(registers.bh());
 }

@@ -4,6 +4,7 @@
 
 #include "display/scratch_memory.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 
@@ -11,7 +12,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
 constexpr std::uint16_t functionalityStateCall = 0x1B00;
 constexpr std::uint8_t functionalitySupported = 0x1B;  // AL after a supported call
 constexpr std::uint16_t displayCombinationCall = 0x1A00;
@@ -32,7 +32,7 @@ bool staticTableListsMode13h(pc::Machine& machine) {
     registers.bx = 0;
     registers.es = scratch::segment;
     registers.di = scratch::stateBuffer;
-    machine.interrupt(videoInterrupt, registers);
+    machine.interrupt(pc::vectors::video, registers);
     if (registers.al() != functionalitySupported) return false;
     const pc::Memory& memory = machine.memory();
     const std::uint16_t tableOffset = memory.read16(scratch::segment, scratch::stateBuffer);
@@ -46,7 +46,7 @@ bool staticTableListsMode13h(pc::Machine& machine) {
 bool isVga(pc::Machine& machine) {
     pc::Registers registers;
     registers.ax = displayCombinationCall;
-    machine.interrupt(videoInterrupt, registers);
+    machine.interrupt(pc::vectors::video, registers);
     if (registers.al() != displayCombinationSupported) return false;
     return registers.bl() == vgaMonochromeDisplay || registers.bl() == vgaColourDisplay;
 }

@@ -4,6 +4,7 @@
 #include "display/packed_palette.h"
 #include "display/scratch_memory.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 #include "pc/vga/vga_default_palette.h"
@@ -12,7 +13,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
 constexpr std::uint8_t setModeFunction = 0x00;
 constexpr std::uint8_t selectPageFunction = 0x05;
 constexpr std::uint16_t setDacRegisterCall = 0x1010;
@@ -172,7 +172,7 @@ void StandardDisplay::fillFrameBuffer(std::uint8_t colour) {
 }
 
 void StandardDisplay::videoBios(pc::Registers& registers) {
-    machine_.interrupt(videoInterrupt, registers);
+    machine_.interrupt(pc::vectors::video, registers);
 }
 
 }  // namespace display

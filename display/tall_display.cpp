@@ -3,6 +3,7 @@
 #include "display/tall_mode_registers.h"
 #include "display/tall_pixels.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 #include "pc/vga/vga.h"
@@ -11,7 +12,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
 constexpr std::uint8_t setModeFunction = 0x00;
 constexpr std::uint16_t setDacRegisterCall = 0x1010;
 
@@ -126,7 +126,7 @@ void TallDisplay::setVideoMode(std::uint8_t mode) {
 }
 
 void TallDisplay::videoBios(pc::Registers& registers) {
-    machine_.interrupt(videoInterrupt, registers);
+    machine_.interrupt(pc::vectors::video, registers);
 }
 
 }  // namespace display

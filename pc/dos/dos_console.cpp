@@ -10,14 +10,13 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/dos/dos.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 
 namespace pc {
 
 namespace {
 
-constexpr std::uint8_t videoVector = 0x10;
-constexpr std::uint8_t keyboardVector = 0x16;
 constexpr std::uint8_t teletypeFunction = 0x0E;
 constexpr std::uint8_t teletypeColour = 0x07;  // light grey, for the graphics modes
 constexpr std::uint8_t takeKeyFunction = 0x00;
@@ -61,7 +60,7 @@ void DosConsole::output(std::uint8_t character) {
     registers.setAl(character);
     registers.setBl(teletypeColour);
     registers.setBh(machine_.memory().read8(bda::at(bda::activePage)));
-    machine_.interrupt(videoVector, registers);
+    machine_.interrupt(vectors::video, registers);
 }
 
 void DosConsole::writeOutput(std::span<const std::uint8_t> bytes) {
@@ -76,14 +75,14 @@ void DosConsole::writeOutput(std::span<const std::uint8_t> bytes) {
 std::uint16_t DosConsole::takeKey() {
     Registers registers;
     registers.setAh(takeKeyFunction);
-    machine_.interrupt(keyboardVector, registers);
+    machine_.interrupt(vectors::keyboard, registers);
     return registers.ax;
 }
 
 bool DosConsole::keyWaiting() {
     Registers registers;
     registers.setAh(peekKeyFunction);
-    machine_.interrupt(keyboardVector, registers);
+    machine_.interrupt(vectors::keyboard, registers);
     return !registers.zero;
 }
 

@@ -1,12 +1,12 @@
 #include "pc/dos/dos_critical.h"
 
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 
 namespace pc {
 
 namespace {
 
-constexpr std::uint8_t criticalErrorVector = 0x24;
 // Drive C:, counted from A: = 0.
 constexpr std::uint8_t driveNumberC = 2;
 // AH: bit 7 clear for a disk, bit 0 the write, bits 1-2 the area, then the answers allowed.
@@ -45,7 +45,7 @@ CriticalAnswer CriticalErrors::ask(const ExtendedError& error, CriticalRequest r
     registers.di = error.criticalCode.value_or(0);
     {
         const HandlerScope scope(inHandler_);
-        machine_.interrupt(criticalErrorVector, registers);
+        machine_.interrupt(vectors::criticalError, registers);
     }
     switch (registers.al()) {
         case static_cast<std::uint8_t>(CriticalAnswer::ignore):

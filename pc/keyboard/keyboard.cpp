@@ -1,6 +1,7 @@
 #include "pc/keyboard/keyboard.h"
 
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/keyboard/keyboard_flags.h"
 #include "pc/machine.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr std::uint16_t dataPort = 0x60;
 constexpr std::uint16_t statusPort = 0x64;
-constexpr std::uint8_t keyboardVector = 0x09;
 // Status port bits: the controller passed its self-test and the keyboard is not inhibited.
 constexpr std::uint8_t statusIdle = 0x14;
 constexpr std::uint8_t statusOutputFull = 0x01;
@@ -34,7 +34,7 @@ void Keyboard::receive(std::uint8_t scanCode) {
     auto interruptsOff = machine_.interrupts().disable();
     data_.store(scanCode, std::memory_order_relaxed);
     outputFull_.store(true, std::memory_order_relaxed);
-    machine_.hardwareInterrupt(keyboardVector);
+    machine_.hardwareInterrupt(vectors::keyboardHardware);
 }
 
 std::uint8_t Keyboard::readPort(std::uint16_t port) {

@@ -1,6 +1,7 @@
 // The BIOS keyboard interrupt, vector 9: one byte from port 60h at a time.
 
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/keyboard/keyboard.h"
 #include "pc/keyboard/keyboard_flags.h"
 #include "pc/machine.h"
@@ -10,7 +11,6 @@ namespace pc {
 namespace {
 
 constexpr std::uint16_t dataPort = 0x60;
-constexpr std::uint8_t ctrlBreakVector = 0x1B;
 constexpr std::uint16_t ctrlBreakWord = 0x0000;
 constexpr std::uint8_t breakFlagSet = 0x80;
 constexpr std::uint8_t eitherShift = shiftFlags::leftShift | shiftFlags::rightShift;
@@ -176,7 +176,7 @@ void Keyboard::ctrlBreak() {
     buffer_.store(ctrlBreakWord);
     write(bda::breakFlag, static_cast<std::uint8_t>(read(bda::breakFlag) | breakFlagSet));
     Registers registers;
-    machine_.interrupt(ctrlBreakVector, registers);
+    machine_.interrupt(vectors::ctrlBreak, registers);
 }
 
 }  // namespace pc

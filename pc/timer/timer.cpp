@@ -5,13 +5,13 @@
 #include <ctime>
 
 #include "pc/bios/bios_data_area.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 
 namespace pc {
 
 namespace {
 
-constexpr std::uint8_t userTickVector = 0x1C;
 constexpr double secondsPerMinute = 60.0;
 constexpr double secondsPerHour = 3600.0;
 
@@ -46,7 +46,7 @@ void Timer::interrupt(Registers& registers) {
         memory.write8(bda::at(bda::timerOverflow), 1);
     }
     memory.write32(bda::at(bda::timerTicks), ticks);
-    machine_.interrupt(userTickVector, registers);
+    machine_.interrupt(vectors::userTimerTick, registers);
 }
 
 // 00h: CX:DX the count, AL whether midnight has passed since the last read (the flag is then
