@@ -1,10 +1,10 @@
 #include "display/standard_display.h"
 
+#include "console/video_bios_calls.h"
 #include "display/mode13h_identification.h"
 #include "display/packed_palette.h"
 #include "display/scratch_memory.h"
 #include "pc/bios/bios_data_area.h"
-#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 #include "pc/vga/vga_default_palette.h"
@@ -13,7 +13,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t setModeFunction = 0x00;
 constexpr std::uint8_t selectPageFunction = 0x05;
 constexpr std::uint16_t setDacRegisterCall = 0x1010;
 constexpr std::uint16_t setDacBlockCall = 0x1012;
@@ -51,7 +50,7 @@ void StandardDisplay::enterGraphics(const Where& where) {
     }
     if (!mode13hAvailable()) throwIllegalFunctionCall(where);
     notes_.beforeModeChange();
-    setVideoMode(graphics256Mode);
+    console::setVideoMode(machine_, graphics256Mode);
     loadDefaultPalette();
     notes_.noteVideoMode(graphics256Mode);
     screen_ = Screen::graphics;
@@ -89,7 +88,7 @@ void StandardDisplay::setPaletteEntry(std::int16_t index, std::int16_t red, std:
     registers.setDh(packedRed(value));
     registers.setCh(packedGreen(value));
     registers.setCl(packedBlue(value));
-    videoBios(registers);
+    console::callVideoBios(machine_, registers);
 }
 
 // Back to the colour text mode as wide as the graphics mode, 40 × 25 in 16 colours, which the
@@ -101,7 +100,7 @@ void StandardDisplay::leaveGraphics(const Where& where) {
         return;
     }
     notes_.beforeModeChange();
-    setVideoMode(text40ColourMode);
+    console::setVideoMode(machine_, text40ColourMode);
     console_.resetTextPalette();
     selectFirstPage();
     notes_.noteVideoMode(text40ColourMode);
@@ -125,19 +124,11 @@ bool StandardDisplay::mode13hAvailable() {
     return mode13hFound_;
 }
 
-// Bit 7 of the mode number clear: the BIOS clears video memory.
-void StandardDisplay::setVideoMode(std::uint8_t mode) {
-    pc::Registers registers;
-    registers.setAh(setModeFunction);
-    registers.setAl(mode);
-    videoBios(registers);
-}
-
 void StandardDisplay::selectFirstPage() {
     pc::Registers registers;
     registers.setAh(selectPageFunction);
     registers.setAl(0);
-    videoBios(registers);
+    console::callVideoBios(machine_, registers);
 }
 
 // All 256 registers in one call, from a table of red, green, blue triples in register order.
@@ -157,7 +148,7 @@ void StandardDisplay::loadDefaultPalette() {
     registers.cx = dacRegisterCount;
     registers.es = scratch::segment;
     registers.dx = scratch::paletteTable;
-    videoBios(registers);
+    console::callVideoBios(machine_, registers);
 }
 
 // Row by row from the top, the whole 64,000 bytes of the frame buffer.
@@ -169,10 +160,6 @@ void StandardDisplay::fillFrameBuffer(std::uint8_t colour) {
             memory.write8(frameBufferSegment, offset++, colour);
         }
     }
-}
-
-void StandardDisplay::videoBios(pc::Registers& registers) {
-    machine_.interrupt(pc::vectors::video, registers);
 }
 
 }  // namespace display

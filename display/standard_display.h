@@ -39,11 +39,9 @@ class StandardDisplay : public Display {
 
     std::uint8_t biosVideoMode() const;
     bool mode13hAvailable();
-    void setVideoMode(std::uint8_t mode);
     void selectFirstPage();
     void loadDefaultPalette();
     void fillFrameBuffer(std::uint8_t colour);
-    void videoBios(pc::Registers& registers);
 
     pc::Machine& machine_;
     console::Console& console_;

@@ -19,13 +19,15 @@ import sys
 ERRORS = {"errors/run_time_error.h"}
 DOS_FILE_CALLS = {"pc/dos/dos_file_calls.h", "pc/dos/dos_errors.h", "pc/registers.h"}
 CONSOLE = {"console/console.h", "console/error_names.h"}
+# What the display backends take of the console besides: its notes and its video BIOS calls.
+CONSOLE_FOR_DISPLAYS = {"console/display_notes.h", "console/video_bios_calls.h"}
 DISPLAY = {"display/display.h"}
 
 # For each layer: the folders whose headers it may use, and the single headers besides.
 LAYERS = {
     "errors": ({"errors"}, set()),
     "console": ({"console", "pc"}, ERRORS),
-    "display": ({"display", "pc"}, ERRORS | CONSOLE | {"console/display_notes.h"}),
+    "display": ({"display", "pc"}, ERRORS | CONSOLE | CONSOLE_FOR_DISPLAYS),
     "core": ({"core"}, ERRORS | DOS_FILE_CALLS | CONSOLE | DISPLAY),
 }
 # Checked by their direct includes: the folders each may include.
