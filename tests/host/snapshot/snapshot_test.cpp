@@ -10,6 +10,7 @@
 
 #include "pc/memory.h"
 #include "tests/host/snapshot/png_reader.h"
+#include "tests/support/tall_mode.h"
 
 namespace {
 
@@ -42,22 +43,8 @@ void setDacEntry(pc::Machine& machine, std::uint8_t index, pc::DacColour colour)
 // The 360 × 480 mode as a program programs it: mode 13h, then unchained planes, the 28 MHz
 // clock and the CRT controller's timing for 480 lines of 90 bytes.
 void enterTallMode(pc::Machine& machine) {
-    constexpr std::pair<std::uint8_t, std::uint8_t> crtcPairs[] = {
-        {0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
-        {0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA}, {0x11, 0xAC}, {0x12, 0xDF},
-        {0x13, 0x2D}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3},
-    };
     callVideoBios(machine, 0x0013);
-    machine.outw(0x3C4, 0x0604);
-    machine.outw(0x3C4, 0x0F02);
-    machine.outw(0x3C4, 0x0100);
-    machine.outb(0x3C2, 0xE7);
-    machine.outw(0x3C4, 0x0300);
-    machine.outb(0x3D4, 0x11);
-    machine.outb(0x3D5, machine.inb(0x3D5) & 0x7F);
-    for (const auto& [index, value] : crtcPairs) {
-        machine.outw(0x3D4, static_cast<std::uint16_t>(index | value << 8));
-    }
+    testsupport::enterTallModeFromMode13h(machine);
 }
 
 std::uint8_t tallPattern(int x, int y) {

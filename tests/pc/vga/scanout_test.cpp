@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "tests/support/tall_mode.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ constexpr ModeRegisters mode03h{
     {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C,
      0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00}};
 
-// The CRT controller pairs that switch mode 13h to 360 × 480, in the order they are written.
-constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 17> tall360x480{{
-    {0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
-    {0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA}, {0x11, 0xAC}, {0x12, 0xDF},
-    {0x13, 0x2D}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3}}};
 // clang-format on
 
 void load(pc::Vga& vga, const ModeRegisters& mode) {
@@ -302,16 +298,7 @@ class TallScanout : public Scanout {
     void SetUp() override { enterTallMode(); }
     void enterTallMode() {
         load(machine.vga(), mode13h);
-        machine.outw(0x3C4, 0x0604);
-        machine.outw(0x3C4, 0x0F02);
-        machine.outw(0x3C4, 0x0100);
-        machine.outb(0x3C2, 0xE7);
-        machine.outw(0x3C4, 0x0300);
-        machine.outb(0x3D4, 0x11);
-        machine.outb(0x3D5, static_cast<std::uint8_t>(machine.inb(0x3D5) & 0x7F));
-        for (const auto& [index, value] : tall360x480) {
-            machine.outw(0x3D4, static_cast<std::uint16_t>(index | value << 8));
-        }
+        testsupport::enterTallModeFromMode13h(machine);
     }
     void plot(int x, int y, std::uint8_t colour) {
         machine.outw(0x3C4, static_cast<std::uint16_t>(0x02 | (1 << (x & 3)) << 8));
@@ -404,7 +391,7 @@ TEST_F(TallScanout, RegistersZeroToSevenAreProtectedAgain) {
     for (std::uint8_t index = 0x00; index <= 0x07; ++index) {
         machine.outw(0x3D4, static_cast<std::uint16_t>(index | mode13h.crtc[index] << 8));
     }
-    for (const auto& [index, value] : tall360x480) {
+    for (const auto& [index, value] : testsupport::tallCrtcRegisters) {
         if (index <= 0x06) {
             EXPECT_EQ(machine.vga().crtc().get(index), value) << int(index);
         }
