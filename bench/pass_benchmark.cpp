@@ -93,7 +93,7 @@ struct PassBench {
           machine(consoleMachine()),
           console(machine),
           display(makeDisplay(machine, console)),
-          tiles(machine.dos(), machine.memory()),
+          tiles(machine.dos()),
           palette(*display, core::StartLevels{profile.paletteBase, profile.paletteRange},
                   [this] { return console.nextRandom(); }),
           commands(profile, console, *display, palette, span),

@@ -1,4 +1,8 @@
-# The layers call downward only; a test proves that no file reaches past its layer.
+# The layers call downward only. The build holds each layer to the headers it may include
+# (cmake/IncludeViews.cmake); this test follows every include chain of the viewer's layers,
+# headers on their own included, and keeps the core from POSIX headers.
 if(BUILD_TESTING)
-    add_test(NAME layering COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-layering.sh ${CMAKE_SOURCE_DIR})
+    add_test(NAME layering
+        COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/check-layering.py ${CMAKE_SOURCE_DIR}
+                ${CMAKE_CXX_COMPILER})
 endif()

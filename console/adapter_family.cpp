@@ -1,19 +1,16 @@
 #include "console/adapter_family.h"
 
 #include <cstdint>
+#include <optional>
 
-#include "pc/bios_data_area.h"
+#include "console/video_bios_calls.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
-constexpr std::uint16_t readDisplayCombination = 0x1A00;
-constexpr std::uint8_t displayCombinationKnown = 0x1A;
-constexpr std::uint8_t egaInformationFunction = 0x12;
-constexpr std::uint8_t egaInformationRequest = 0x10;
 constexpr std::uint16_t colourCrtcPort = 0x3D4;
 
 // Display combination codes: 04h/05h an EGA with a colour or monochrome display, 07h/08h a
@@ -41,18 +38,10 @@ AdapterFamily fromDisplayCombination(std::uint8_t code) {
 }  // namespace
 
 AdapterFamily identifyAdapter(pc::Machine& machine) {
-    pc::Registers combination;
-    combination.ax = readDisplayCombination;
-    machine.interrupt(videoInterrupt, combination);
-    if (combination.al() == displayCombinationKnown) {
-        return fromDisplayCombination(combination.bl());
+    if (const std::optional<std::uint8_t> code = displayCombinationCode(machine)) {
+        return fromDisplayCombination(*code);
     }
-    // A BIOS without the EGA function leaves BL as it was given.
-    pc::Registers ega;
-    ega.setAh(egaInformationFunction);
-    ega.setBl(egaInformationRequest);
-    machine.interrupt(videoInterrupt, ega);
-    if (ega.bl() != egaInformationRequest) return AdapterFamily::egaOrVga;
+    if (egaDisplayMode(machine)) return AdapterFamily::egaOrVga;
     const std::uint16_t crtc = pc::BiosDataArea(machine.memory()).word(pc::bda::crtcBase);
     return crtc == colourCrtcPort ? AdapterFamily::cga : AdapterFamily::other;
 }

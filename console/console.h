@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "console/error_names.h"
 
 namespace pc {
 class Machine;
 }
 
 namespace console {
+
+class DisplayNotes;
 
 // Texts are byte strings, one byte a character.
 using Text = std::string;
@@ -60,11 +62,6 @@ class Console {
     // the display, gives back what was taken over, and returns to the system with the status.
     [[noreturn]] void endProgram(EndKind kind = EndKind::normal, int exitStatus = 0);
 
-    // For the display backends: the text screen's clearing, the first-use duties before a mode
-    // change, and the video mode that the console knows is showing.
-    void beforeModeChange();
-    void noteVideoMode(std::uint8_t mode);
-    std::uint8_t knownVideoMode() const;
     bool inputIsConsole() const;
     bool outputIsConsole() const;
 
@@ -76,6 +73,9 @@ class Console {
     void writeDirect(std::string_view text);
 
   private:
+    // The display backends' notes of the modes they set (console/display_notes.h).
+    friend DisplayNotes& displayNotes(Console& console);
+
     struct State;
     pc::Machine& machine_;
     std::unique_ptr<State> state_;

@@ -7,7 +7,9 @@
 
 #include "console/adapter_family.h"
 #include "console/console.h"
-#include "pc/dos.h"
+#include "console/display_notes.h"
+#include "pc/dos/dos.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/interrupts.h"
 #include "pc/registers.h"
 
@@ -24,16 +26,7 @@ constexpr std::uint16_t outputLineBytes = 0xFF00;
 }  // namespace buffers
 
 // Interrupt numbers the console calls or takes over.
-namespace vectors {
-constexpr std::uint8_t divideError = 0x00;
-constexpr std::uint8_t overflow = 0x04;
-constexpr std::uint8_t keyboardHardware = 0x09;
-constexpr std::uint8_t video = 0x10;
-constexpr std::uint8_t keyboard = 0x16;
-constexpr std::uint8_t userTimerTick = 0x1C;
-constexpr std::uint8_t dos = 0x21;
-constexpr std::uint8_t criticalError = 0x24;
-}  // namespace vectors
+namespace vectors = pc::vectors;
 
 // The vectors that the console holds from its start to the end of the program.
 constexpr std::array<std::uint8_t, 3> takenOverVectors{vectors::divideError, vectors::overflow,
@@ -52,7 +45,7 @@ constexpr std::uint8_t pausing = 0x01;
 constexpr std::uint8_t countingDown = 0x02;
 }  // namespace pauseBits
 
-struct Console::State {
+struct Console::State : DisplayNotes {
     explicit State(pc::Machine& machine);
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -72,6 +65,9 @@ struct Console::State {
     void hideCursor();
     void giveBack();
     void criticalError(const pc::Registers& registers);
+    void beforeModeChange() override;
+    void noteVideoMode(std::uint8_t mode) override;
+    std::uint8_t knownVideoMode() const override;
 
     // The text screen (text_screen.cpp).
     void writeText(std::string_view text, LineEnding ending);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/run_time_error.h"
+#include "console/error_names.h"
 
 namespace console {
 

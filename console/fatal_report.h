@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/run_time_error.h"
+#include "console/error_names.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "console/error_names.h"
 
 namespace console {
 

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/console_state.h"
 #include "console/message_table.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 
 namespace console {

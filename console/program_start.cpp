@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/console_state.h"
 #include "console/critical_error.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 
 namespace console {
@@ -201,23 +201,26 @@ Console::~Console() {
     state_->giveBack();
 }
 
-void Console::beforeModeChange() {
-    state_->firstUse();
+DisplayNotes& displayNotes(Console& console) {
+    return *console.state_;
 }
 
-// A text mode set shows the cursor again; it stays hidden while the program runs.
-void Console::noteVideoMode(std::uint8_t mode) {
-    state_->firstUse();
-    state_->knownMode = mode;
+void Console::State::beforeModeChange() {
+    firstUse();
+}
+
+void Console::State::noteVideoMode(std::uint8_t mode) {
+    firstUse();
+    knownMode = mode;
     if (isTextMode(mode)) {
-        state_->noteTextGeometry();
-        state_->hideCursor();
-        state_->placeCursor();
+        noteTextGeometry();
+        hideCursor();
+        placeCursor();
     }
 }
 
-std::uint8_t Console::knownVideoMode() const {
-    return state_->knownMode;
+std::uint8_t Console::State::knownVideoMode() const {
+    return knownMode;
 }
 
 bool Console::inputIsConsole() const {

@@ -3,7 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "pc/bios_data_area.h"
+#include "console/video_bios_calls.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 
@@ -11,11 +12,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
-constexpr std::uint16_t readDisplayCombinationCall = 0x1A00;
-constexpr std::uint8_t displayCombinationFunction = 0x1A;
-constexpr std::uint8_t egaInformationFunction = 0x12;
-constexpr std::uint8_t egaInformationSubfunction = 0x10;
 constexpr std::uint8_t colourCrtcBaseLow = 0xD4;  // 3D4h: a colour adapter's CRT controller
 constexpr std::uint16_t statusPortFromCrtcBase = 6;
 constexpr std::uint8_t statusBit7 = 0x80;
@@ -89,34 +85,14 @@ DetectedAdapter classifyDisplayCode(pc::Machine& machine, std::uint8_t code) {
     return {AdapterClass::mcga, kindOfCode(code)};  // not reached: the table covers every code
 }
 
-// Int 10h 1A00h: a BIOS that knows it answers AL 1Ah, with the active display's code in BL.
-std::optional<std::uint8_t> displayCombinationCode(pc::Machine& machine) {
-    pc::Registers registers;
-    registers.ax = readDisplayCombinationCall;
-    machine.interrupt(videoInterrupt, registers);
-    if (registers.al() != displayCombinationFunction) return std::nullopt;
-    return registers.bl();
-}
-
-// Int 10h 12h/10h: an EGA BIOS overwrites BL's 10h with its memory size and gives the display
-// mode in BH; without one BL comes back unchanged.
-std::optional<DisplayKind> egaDisplayMode(pc::Machine& machine) {
-    pc::Registers registers;
-    registers.setAh(egaInformationFunction);
-    registers.setBl(egaInformationSubfunction);
-    machine.interrupt(videoInterrupt, registers);
-    if (registers.bl() == egaInformationSubfunction) return std::nullopt;
-    return static_cast<DisplayKind>(registers.bh());
-}
-
 }  // namespace
 
 DetectedAdapter detectAdapter(pc::Machine& machine) {
-    if (const std::optional<std::uint8_t> code = displayCombinationCode(machine)) {
+    if (const std::optional<std::uint8_t> code = console::displayCombinationCode(machine)) {
         return classifyDisplayCode(machine, *code);
     }
-    if (const std::optional<DisplayKind> mode = egaDisplayMode(machine)) {
-        return {AdapterClass::ega, *mode};
+    if (const std::optional<std::uint8_t> mode = console::egaDisplayMode(machine)) {
+        return {AdapterClass::ega, static_cast<DisplayKind>(*mode)};
     }
     const std::uint16_t base = crtcBase(machine);
     if (pc::Registers::low(base) == colourCrtcBaseLow)

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "console/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace display {
 
-using console::Where;
+using errors::Where;
 
 // The graphics interface that the viewer draws through. Pixel (0, 0) is the top left, y grows
 // downward; a colour or palette index counts by its low 8 bits; levels are 6 bits (0…63).

@@ -1,9 +1,11 @@
 #include "display/mode13h_identification.h"
 
 #include <cstdint>
+#include <optional>
 
+#include "console/video_bios_calls.h"
 #include "display/scratch_memory.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 
@@ -11,11 +13,8 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
 constexpr std::uint16_t functionalityStateCall = 0x1B00;
 constexpr std::uint8_t functionalitySupported = 0x1B;  // AL after a supported call
-constexpr std::uint16_t displayCombinationCall = 0x1A00;
-constexpr std::uint8_t displayCombinationSupported = 0x1A;
 constexpr std::uint8_t vgaMonochromeDisplay = 0x07;
 constexpr std::uint8_t vgaColourDisplay = 0x08;
 
@@ -32,7 +31,7 @@ bool staticTableListsMode13h(pc::Machine& machine) {
     registers.bx = 0;
     registers.es = scratch::segment;
     registers.di = scratch::stateBuffer;
-    machine.interrupt(videoInterrupt, registers);
+    console::callVideoBios(machine, registers);
     if (registers.al() != functionalitySupported) return false;
     const pc::Memory& memory = machine.memory();
     const std::uint16_t tableOffset = memory.read16(scratch::segment, scratch::stateBuffer);
@@ -44,11 +43,8 @@ bool staticTableListsMode13h(pc::Machine& machine) {
 }
 
 bool isVga(pc::Machine& machine) {
-    pc::Registers registers;
-    registers.ax = displayCombinationCall;
-    machine.interrupt(videoInterrupt, registers);
-    if (registers.al() != displayCombinationSupported) return false;
-    return registers.bl() == vgaMonochromeDisplay || registers.bl() == vgaColourDisplay;
+    const std::optional<std::uint8_t> code = console::displayCombinationCode(machine);
+    return code == vgaMonochromeDisplay || code == vgaColourDisplay;
 }
 
 // A VGA that drives a monochrome display, or is not the active adapter, cannot show the mode.

@@ -1,19 +1,18 @@
 #include "display/standard_display.h"
 
+#include "console/video_bios_calls.h"
 #include "display/mode13h_identification.h"
 #include "display/packed_palette.h"
 #include "display/scratch_memory.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
-#include "pc/vga_default_palette.h"
+#include "pc/vga/vga_default_palette.h"
 
 namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
-constexpr std::uint8_t setModeFunction = 0x00;
 constexpr std::uint8_t selectPageFunction = 0x05;
 constexpr std::uint16_t setDacRegisterCall = 0x1010;
 constexpr std::uint16_t setDacBlockCall = 0x1012;
@@ -34,13 +33,13 @@ static_assert(pc::vgaDefaultPalette.size() * 3 == scratch::paletteTableBytes);
 static_assert(scratch::stateBuffer + scratch::stateBufferBytes <= scratch::paletteTable);
 
 [[noreturn]] void throwIllegalFunctionCall(const Where& where) {
-    throw console::RunTimeError(console::ErrorNumber::illegalFunctionCall, where);
+    throw errors::RunTimeError(errors::ErrorNumber::illegalFunctionCall, where);
 }
 
 }  // namespace
 
 StandardDisplay::StandardDisplay(pc::Machine& machine, console::Console& console)
-    : machine_(machine), console_(console) {
+    : machine_(machine), console_(console), notes_(console::displayNotes(console)) {
     if (biosVideoMode() == graphics256Mode) screen_ = Screen::graphics;
 }
 
@@ -50,10 +49,10 @@ void StandardDisplay::enterGraphics(const Where& where) {
         return;
     }
     if (!mode13hAvailable()) throwIllegalFunctionCall(where);
-    console_.beforeModeChange();
-    setVideoMode(graphics256Mode);
+    notes_.beforeModeChange();
+    console::setVideoMode(machine_, graphics256Mode);
     loadDefaultPalette();
-    console_.noteVideoMode(graphics256Mode);
+    notes_.noteVideoMode(graphics256Mode);
     screen_ = Screen::graphics;
 }
 
@@ -89,7 +88,7 @@ void StandardDisplay::setPaletteEntry(std::int16_t index, std::int16_t red, std:
     registers.setDh(packedRed(value));
     registers.setCh(packedGreen(value));
     registers.setCl(packedBlue(value));
-    videoBios(registers);
+    console::callVideoBios(machine_, registers);
 }
 
 // Back to the colour text mode as wide as the graphics mode, 40 × 25 in 16 colours, which the
@@ -100,11 +99,11 @@ void StandardDisplay::leaveGraphics(const Where& where) {
         screen_ = Screen::text;
         return;
     }
-    console_.beforeModeChange();
-    setVideoMode(text40ColourMode);
+    notes_.beforeModeChange();
+    console::setVideoMode(machine_, text40ColourMode);
     console_.resetTextPalette();
     selectFirstPage();
-    console_.noteVideoMode(text40ColourMode);
+    notes_.noteVideoMode(text40ColourMode);
     console_.setTextColours(lightGrey, black, where);
     console_.moveCursor(1, 1, where);
     screen_ = Screen::text;
@@ -125,19 +124,11 @@ bool StandardDisplay::mode13hAvailable() {
     return mode13hFound_;
 }
 
-// Bit 7 of the mode number clear: the BIOS clears video memory.
-void StandardDisplay::setVideoMode(std::uint8_t mode) {
-    pc::Registers registers;
-    registers.setAh(setModeFunction);
-    registers.setAl(mode);
-    videoBios(registers);
-}
-
 void StandardDisplay::selectFirstPage() {
     pc::Registers registers;
     registers.setAh(selectPageFunction);
     registers.setAl(0);
-    videoBios(registers);
+    console::callVideoBios(machine_, registers);
 }
 
 // All 256 registers in one call, from a table of red, green, blue triples in register order.
@@ -157,7 +148,7 @@ void StandardDisplay::loadDefaultPalette() {
     registers.cx = dacRegisterCount;
     registers.es = scratch::segment;
     registers.dx = scratch::paletteTable;
-    videoBios(registers);
+    console::callVideoBios(machine_, registers);
 }
 
 // Row by row from the top, the whole 64,000 bytes of the frame buffer.
@@ -169,10 +160,6 @@ void StandardDisplay::fillFrameBuffer(std::uint8_t colour) {
             memory.write8(frameBufferSegment, offset++, colour);
         }
     }
-}
-
-void StandardDisplay::videoBios(pc::Registers& registers) {
-    machine_.interrupt(videoInterrupt, registers);
 }
 
 }  // namespace display

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/display_notes.h"
 #include "display/display.h"
 
 namespace pc {
@@ -38,14 +39,13 @@ class StandardDisplay : public Display {
 
     std::uint8_t biosVideoMode() const;
     bool mode13hAvailable();
-    void setVideoMode(std::uint8_t mode);
     void selectFirstPage();
     void loadDefaultPalette();
     void fillFrameBuffer(std::uint8_t colour);
-    void videoBios(pc::Registers& registers);
 
     pc::Machine& machine_;
     console::Console& console_;
+    console::DisplayNotes& notes_;
     // Whether the 256-colour mode shows, kept here so that a pixel costs no BIOS call.
     Screen screen_ = Screen::text;
     // The adapter's answer on mode 13h, and the equipment word it was found under.

@@ -1,18 +1,17 @@
 #include "display/tall_display.h"
 
+#include "console/video_bios_calls.h"
 #include "display/tall_mode_registers.h"
 #include "display/tall_pixels.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
-#include "pc/vga.h"
+#include "pc/vga/vga.h"
 
 namespace display {
 
 namespace {
 
-constexpr std::uint8_t videoInterrupt = 0x10;
-constexpr std::uint8_t setModeFunction = 0x00;
 constexpr std::uint16_t setDacRegisterCall = 0x1010;
 
 constexpr std::uint8_t text80ColourMode = 0x03;
@@ -57,18 +56,18 @@ void TallDisplay::setPaletteEntry(std::int16_t index, std::int16_t red, std::int
     registers.setDh(static_cast<std::uint8_t>(red));
     registers.setCh(static_cast<std::uint8_t>(green));
     registers.setCl(static_cast<std::uint8_t>(blue));
-    videoBios(registers);
+    console::callVideoBios(machine_, registers);
 }
 
 // The console is not told: it never knew of the 360×480 mode, and the text mode it knows is
 // the one that shows again.
 void TallDisplay::leaveGraphics(const Where&) {
-    setVideoMode(text80ColourMode);
+    console::setVideoMode(machine_, text80ColourMode);
 }
 
 void TallDisplay::returnToText() {
     if (pc::BiosDataArea(machine_.memory()).byte(pc::bda::videoMode) == graphics256Mode) {
-        setVideoMode(text80ColourMode);
+        console::setVideoMode(machine_, text80ColourMode);
     }
 }
 
@@ -89,7 +88,7 @@ std::int16_t TallDisplay::readPixel(std::int16_t x, std::int16_t y) {
 // clock is changed under a synchronous reset, and the CRT controller, unprotected, gets the
 // 360×480 timing. Every other register keeps what the BIOS gave it.
 void TallDisplay::runModeSequence() {
-    setVideoMode(graphics256Mode);
+    console::setVideoMode(machine_, graphics256Mode);
     writeSequencer(pc::Sequencer::memoryModeIndex, planarMemory);
     writeSequencer(pc::Sequencer::mapMaskIndex, allPlanes);
     pc::Memory& memory = machine_.memory();
@@ -115,18 +114,6 @@ void TallDisplay::unprotectCrtc() {
     machine_.outb(pc::Vga::colourCrtcIndexPort, pc::CrtController::verticalRetraceEndIndex);
     const std::uint8_t retraceEnd = machine_.inb(dataPort);
     machine_.outb(dataPort, static_cast<std::uint8_t>(retraceEnd & ~crtcProtectBit));
-}
-
-// Bit 7 of the mode number clear: the BIOS clears video memory.
-void TallDisplay::setVideoMode(std::uint8_t mode) {
-    pc::Registers registers;
-    registers.setAh(setModeFunction);
-    registers.setAl(mode);
-    videoBios(registers);
-}
-
-void TallDisplay::videoBios(pc::Registers& registers) {
-    machine_.interrupt(videoInterrupt, registers);
 }
 
 }  // namespace display

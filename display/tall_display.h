@@ -68,8 +68,6 @@ class TallDisplay : public Display {
     void runModeSequence();
     void writeSequencer(std::uint8_t index, std::uint8_t value);
     void unprotectCrtc();
-    void setVideoMode(std::uint8_t mode);
-    void videoBios(pc::Registers& registers);
 
     // Line drawing (tall_drawing.cpp).
     void drawHorizontal(std::int16_t x1, std::int16_t x2, std::int16_t y);

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "pc/machine.h"
-#include "pc/vga_graphics.h"
-#include "pc/vga_sequencer.h"
+#include "pc/vga/vga_graphics.h"
+#include "pc/vga/vga_sequencer.h"
 
 namespace display {
 

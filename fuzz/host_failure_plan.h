@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "pc/dos_host_calls.h"
+#include "pc/dos/dos_host_calls.h"
 
 namespace fuzz {
 

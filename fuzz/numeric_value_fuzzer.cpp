@@ -16,8 +16,8 @@
 
 namespace {
 
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 
 constexpr double lowestInt16 = -32768.0;
 constexpr double highestInt16 = 32767.0;

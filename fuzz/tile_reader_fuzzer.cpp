@@ -56,7 +56,7 @@ TileReading readToEnd(core::TileReader& reader) {
             reading.samples.push_back(reader.nextSample());
         } while (!reader.atEnd());
         reader.closeTile();
-    } catch (const console::RunTimeError& error) {
+    } catch (const errors::RunTimeError& error) {
         reading.error = error.number();
     }
     return reading;
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     putTile(r.workspace, plan, content);
 
     r.machine.dos().setHostCalls(plan.calls());
-    core::TileReader reader(r.machine.dos(), r.machine.memory());
+    core::TileReader reader(r.machine.dos());
     const TileReading reading = readToEnd(reader);
     const bool leftOpen = handleLeftOpen(r.machine, reading);
     r.machine.dos().setHostCalls({});

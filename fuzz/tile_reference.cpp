@@ -20,7 +20,7 @@ TileReading expectedReading(std::string_view content) {
         try {
             const std::string_view text(field.data(), field.size());
             reading.samples.push_back(core::roundToInt16(core::numericValue(text)));
-        } catch (const console::RunTimeError& error) {
+        } catch (const errors::RunTimeError& error) {
             reading.error = error.number();
             return reading;
         }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace fuzz {
 
@@ -15,7 +15,7 @@ namespace fuzz {
 // and the conversion's error.
 struct TileReading {
     std::vector<std::int16_t> samples;
-    std::optional<console::ErrorNumber> error;
+    std::optional<errors::ErrorNumber> error;
 
     bool operator==(const TileReading&) const = default;
 };

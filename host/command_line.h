@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "host/cp437_text.h"
 
-#include "pc/code_page_437.h"
+#include "pc/vga/code_page_437.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/cp437_text.h"
-#include "pc/scanout.h"
+#include "pc/vga/scanout.h"
 
 namespace host {
 

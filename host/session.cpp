@@ -9,7 +9,7 @@
 #include "host/front_end.h"
 #include "host/printable_text.h"
 #include "host/program_end.h"
-#include "host/snapshot.h"
+#include "host/snapshot/snapshot.h"
 #include "host/timer_thread.h"
 
 namespace host {

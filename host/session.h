@@ -5,7 +5,7 @@
 
 #include "host/run.h"
 #include "host/settings.h"
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 namespace host {
 

@@ -1,6 +1,7 @@
 #include "host/timer_thread.h"
 
-#include "pc/timer.h"
+#include "pc/interrupt_vectors.h"
+#include "pc/timer/timer.h"
 
 namespace host {
 
@@ -14,7 +15,6 @@ static_assert(periodSecondsNumerator * timerInputHz == periodSecondsDenominator 
 static_assert(pc::tickHz == static_cast<double>(timerInputHz) / static_cast<double>(timerDivisor));
 
 constexpr std::uint64_t nanosecondsPerSecond = 1'000'000'000;
-constexpr std::uint8_t timerInterrupt = 8;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void TimerThread::tickUntilStopped() {
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t tick = 1;
     while (sleepUntil(start + timeOfTick(tick))) {
-        machine_.hardwareInterrupt(timerInterrupt);
+        machine_.hardwareInterrupt(pc::vectors::timerTick);
         // The interrupt controller holds one request while the processor cannot take it; the
         // ticks that fall due meanwhile are lost, as they are on the PC. The next one keeps to
         // the schedule.

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "pc/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

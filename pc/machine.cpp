@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "pc/interrupt_vectors.h"
+
 namespace pc {
 
 namespace {
@@ -35,25 +37,25 @@ std::uint8_t Machine::inb(std::uint16_t port) {
 
 void Machine::service(std::uint8_t number, Registers& registers) {
     switch (number) {
-        case 0x08:
+        case vectors::timerTick:
             timer_.interrupt(registers);
             break;
-        case 0x09:
+        case vectors::keyboardHardware:
             keyboard_.interrupt(registers);
             break;
-        case 0x10:
+        case vectors::video:
             video_.call(registers);
             break;
-        case 0x16:
+        case vectors::keyboard:
             keyboard_.call(registers);
             break;
-        case 0x1A:
+        case vectors::timeOfDay:
             timer_.call(registers);
             break;
-        case 0x21:
+        case vectors::dos:
             dos_.call(registers);
             break;
-        case 0x24:
+        case vectors::criticalError:
             // The command interpreter's critical-error handler would ask the user; without one
             // the answer is Fail.
             registers.setAl(3);

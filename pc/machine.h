@@ -5,15 +5,15 @@
 #include <mutex>
 
 #include "pc/adapter_model.h"
+#include "pc/bios/video_bios.h"
 #include "pc/clock.h"
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 #include "pc/interrupts.h"
-#include "pc/keyboard.h"
+#include "pc/keyboard/keyboard.h"
 #include "pc/memory.h"
 #include "pc/registers.h"
-#include "pc/timer.h"
-#include "pc/vga.h"
-#include "pc/video_bios.h"
+#include "pc/timer/timer.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/vga.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 

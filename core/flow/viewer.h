@@ -25,7 +25,7 @@ struct ViewerServices {
 // The viewer from start to end: the tile name, the survey pass, the drawing pass, and the
 // palette animation without end. It returns to the system only through the console's end of
 // the program, on Esc, on a refusal, or when a redirected input runs out; a failure leaves it
-// as a console::RunTimeError.
+// as a errors::RunTimeError.
 [[noreturn]] void runViewer(const ViewerProfile& profile, ViewerServices services);
 
 }  // namespace core

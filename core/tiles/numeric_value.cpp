@@ -12,8 +12,8 @@ namespace core {
 
 namespace {
 
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 
 // A double is decided by at most 767 significant decimal digits; beyond those, the digits
 // dropped only matter as "something non-zero follows", which one extra digit 1 stands for.

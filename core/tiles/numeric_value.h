@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "console/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace core {
 
-using console::Where;
+using errors::Where;
 
 // The numeric value of a text, as the BASIC run time reads a number: the longest beginning of
 // the text that forms a decimal number (blanks, tabs, line feeds and carriage returns skipped

@@ -19,13 +19,13 @@ constexpr double half = 0.5;
 // exception can come out of the conversion itself.
 std::int16_t roundToInt16(double value, const Where& where) {
     if (!std::isfinite(value) || value < lowestInt16 - 1.0 || value > highestInt16 + 1.0) {
-        throw console::RunTimeError(console::ErrorNumber::overflow, where);
+        throw errors::RunTimeError(errors::ErrorNumber::overflow, where);
     }
     // Most numbers are whole already: a tile's altitudes are written as integers.
     const auto whole = static_cast<std::int32_t>(value);
     if (whole == value) {
         if (whole < lowestInt16 || whole > highestInt16) {
-            throw console::RunTimeError(console::ErrorNumber::overflow, where);
+            throw errors::RunTimeError(errors::ErrorNumber::overflow, where);
         }
         return static_cast<std::int16_t>(whole);
     }
@@ -35,7 +35,7 @@ std::int16_t roundToInt16(double value, const Where& where) {
     const bool up = fraction > half || (fraction == half && belowIsOdd);
     const double rounded = up ? below + 1.0 : below;
     if (rounded < lowestInt16 || rounded > highestInt16) {
-        throw console::RunTimeError(console::ErrorNumber::overflow, where);
+        throw errors::RunTimeError(errors::ErrorNumber::overflow, where);
     }
     return static_cast<std::int16_t>(rounded);
 }

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "console/run_time_error.h"
+#include "errors/run_time_error.h"
 
 namespace core {
 
-using console::Where;
+using errors::Where;
 
 // A number as a 16-bit integer: rounded to the nearest, a tie to the even neighbour (2.5 gives
 // 2, -2.5 gives -2), as the 8087's FIST does in its default rounding. Raises "Overflow" when

@@ -6,19 +6,17 @@
 #include "core/tiles/numeric_value.h"
 #include "core/tiles/round_to_int16.h"
 #include "core/tiles/tile_file_name.h"
-#include "pc/dos_errors.h"
 
 namespace core {
 
 namespace {
 
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 using pc::DosError;
 
 // The reader's own corner of the program's data segment: the field buffer, then the ASCIIZ
 // name of the tile being opened (at most 8 + 4 characters and the NUL).
-constexpr std::uint16_t transferSegment = pc::dataSegment;
 constexpr std::uint16_t fieldOffset = 0x1000;
 constexpr std::uint16_t nameOffset = 0x1008;
 constexpr std::size_t longestNameStem = 8;
@@ -71,10 +69,8 @@ pc::Registers function(std::uint8_t number) {
 
 }  // namespace
 
-TileReader::TileReader(pc::Dos& dos, pc::Memory& memory)
-    : dos_(dos),
-      memory_(memory),
-      field_(memory.conventional(pc::linear(transferSegment, fieldOffset), fieldBytes)) {}
+TileReader::TileReader(pc::DosFileCalls& dos)
+    : dos_(dos), field_(dos.dataBytes(fieldOffset, fieldBytes)) {}
 
 // A DOS call. A run-time error raised inside DOS, by the critical-error handler, has no place
 // of its own and gets the place of the core's call.
@@ -102,11 +98,9 @@ void TileReader::putName(std::string_view name, const Where& where) {
     if (name.substr(0, name.find('.')).size() > longestNameStem) {
         throw RunTimeError(ErrorNumber::badFileName, where);
     }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        memory_.write8(transferSegment, static_cast<std::uint16_t>(nameOffset + i),
-                       static_cast<std::uint8_t>(name[i]));
-    }
-    memory_.write8(transferSegment, static_cast<std::uint16_t>(nameOffset + name.size()), 0);
+    const std::span<std::uint8_t> asciiz = dos_.dataBytes(nameOffset, name.size() + 1);
+    std::copy(name.begin(), name.end(), asciiz.begin());
+    asciiz.back() = 0;
 }
 
 std::uint16_t TileReader::openOrCreate(const Where& where) {
@@ -126,7 +120,7 @@ pc::Registers TileReader::openWithFallbacks(const Where& where) {
     for (const Access access : {Access::readWrite, Access::writeOnly, Access::readOnly}) {
         r = function(openFile);
         r.setAl(static_cast<std::uint8_t>(access));
-        r.ds = transferSegment;
+        r.ds = pc::dataSegment;
         r.dx = nameOffset;
         r = call(r, where);
         if (!failedWith(r, DosError::accessDenied)) break;
@@ -139,7 +133,7 @@ pc::Registers TileReader::openWithFallbacks(const Where& where) {
 void TileReader::createEmpty(const Where& where) {
     pc::Registers r = function(createFile);
     r.cx = normalAttributes;
-    r.ds = transferSegment;
+    r.ds = pc::dataSegment;
     r.dx = nameOffset;
     r = call(r, where);
     if (r.carry) raiseDosError(r.ax, where);
@@ -189,7 +183,7 @@ std::uint16_t TileReader::readField(const Where& where) {
     pc::Registers r = function(readFile);
     r.bx = *handle_;
     r.cx = fieldBytes;
-    r.ds = transferSegment;
+    r.ds = pc::dataSegment;
     r.dx = fieldOffset;
     r = call(r, where);
     if (r.carry) raiseDosError(r.ax, where);

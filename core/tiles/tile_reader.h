@@ -5,14 +5,13 @@
 #include <span>
 #include <string_view>
 
-#include "console/run_time_error.h"
 #include "core/tiles/tile_key.h"
-// pc::Dos, pc::Registers, and pc::Memory, where DOS takes the file names and buffers.
-#include "pc/dos.h"
+#include "errors/run_time_error.h"
+#include "pc/dos/dos_file_calls.h"
 
 namespace core {
 
-using console::Where;
+using errors::Where;
 
 // The tile files, read through DOS: one tile open at a time, read as consecutive 5-byte text
 // fields, one altitude each. A missing tile is created empty; nothing is ever written into a
@@ -22,7 +21,7 @@ class TileReader {
   public:
     static constexpr std::uint16_t fieldBytes = 5;
 
-    TileReader(pc::Dos& dos, pc::Memory& memory);
+    explicit TileReader(pc::DosFileCalls& dos);
     TileReader(const TileReader&) = delete;
     TileReader& operator=(const TileReader&) = delete;
 
@@ -49,8 +48,7 @@ class TileReader {
     void seekToPosition(const Where& where);
     std::uint16_t readField(const Where& where);
 
-    pc::Dos& dos_;
-    pc::Memory& memory_;
+    pc::DosFileCalls& dos_;
     // The 5 bytes at the field buffer's address, as the program sees its own memory.
     std::span<std::uint8_t> field_;
     // The DOS handle of the open tile.

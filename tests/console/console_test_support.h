@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 
 namespace consoletest {

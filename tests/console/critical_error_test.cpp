@@ -9,14 +9,15 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
 using console::CriticalErrorOutcome;
 using console::DiskReset;
-using console::ErrorNumber;
-using console::RunTimeError;
 using consoletest::Rig;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 
 TEST(CriticalError, MappingInTheOrderOfItsRows) {
     struct Case {
@@ -48,18 +49,10 @@ TEST(CriticalError, MappingInTheOrderOfItsRows) {
 class CriticalErrorThroughDos : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "feru-console-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
+        workingDirectory_.emplace();
         std::ofstream("30091.30S") << "    1";
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
+    void TearDown() override { workingDirectory_.reset(); }
 
     // Opens the tile and reads it with the host's read failing with hostError.
     static void readFailingWith(Rig& rig, int hostError) {
@@ -89,8 +82,7 @@ class CriticalErrorThroughDos : public ::testing::Test {
     }
 
   private:
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
+    std::optional<testsupport::TemporaryWorkingDirectory> workingDirectory_;
 };
 
 TEST_F(CriticalErrorThroughDos, HostFailuresBecomeRunTimeErrors) {

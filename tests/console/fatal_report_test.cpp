@@ -11,11 +11,11 @@
 
 namespace {
 
-using console::CallSite;
-using console::ErrorNumber;
-using console::RunTimeError;
-using console::Where;
 using consoletest::Rig;
+using errors::CallSite;
+using errors::ErrorNumber;
+using errors::RunTimeError;
+using errors::Where;
 
 std::string hexSite(const CallSite& site) {
     char text[10];

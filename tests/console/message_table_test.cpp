@@ -4,7 +4,7 @@
 
 namespace {
 
-using console::ErrorNumber;
+using errors::ErrorNumber;
 
 TEST(MessageTable, ErrorMessagesByNumber) {
     const std::pair<int, const char*> cases[] = {

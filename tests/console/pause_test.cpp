@@ -6,16 +6,13 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
+#include "pc/interrupt_vectors.h"
 #include "tests/support/eventually.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using consoletest::Rig;
-
-constexpr std::uint8_t timerVector = 0x08;
-constexpr std::uint8_t userTickVector = 0x1C;
-constexpr std::uint8_t keyboardVector = 0x09;
 
 // The program's thread pauses; the test's thread is the timer and the keyboard.
 class ConsolePause {
@@ -36,7 +33,7 @@ class ConsolePause {
     }
 
     void ticks(int count) {
-        for (int i = 0; i < count; ++i) rig_.machine().hardwareInterrupt(timerVector);
+        for (int i = 0; i < count; ++i) rig_.machine().hardwareInterrupt(pc::vectors::timerTick);
     }
     // Whether the pause has ended within the time: a short look where it must not have.
     bool endedWithin(std::chrono::milliseconds within) {
@@ -79,7 +76,8 @@ TEST(ConsoleThreads, KeyPressEndsThePauseWithoutBeingConsumed) {
 TEST(ConsoleThreads, PauseWithoutCountdownWaitsForAKey) {
     Rig rig;
     int userTicks = 0;
-    rig.machine().interrupts().setVector(userTickVector, [&](pc::Registers&) { ++userTicks; });
+    rig.machine().interrupts().setVector(pc::vectors::userTimerTick,
+                                         [&](pc::Registers&) { ++userTicks; });
     ConsolePause pause(rig, 0);
     pause.ticks(100);
     EXPECT_FALSE(pause.endedWithin(50ms));
@@ -96,11 +94,11 @@ TEST(ConsoleThreads, HooksStayUntilTheEnd) {
         pause.ticks(18);
         ASSERT_TRUE(pause.ends());
     }
-    EXPECT_TRUE(rig.machine().interrupts().hooked(keyboardVector));
-    EXPECT_TRUE(rig.machine().interrupts().hooked(userTickVector));
+    EXPECT_TRUE(rig.machine().interrupts().hooked(pc::vectors::keyboardHardware));
+    EXPECT_TRUE(rig.machine().interrupts().hooked(pc::vectors::userTimerTick));
     EXPECT_EQ(consoletest::exitStatusOf([&] { rig.console().endProgram(); }), 0);
-    EXPECT_FALSE(rig.machine().interrupts().hooked(keyboardVector));
-    EXPECT_FALSE(rig.machine().interrupts().hooked(userTickVector));
+    EXPECT_FALSE(rig.machine().interrupts().hooked(pc::vectors::keyboardHardware));
+    EXPECT_FALSE(rig.machine().interrupts().hooked(pc::vectors::userTimerTick));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/display_notes.h"
 #include "console_test_support.h"
 #include "tests/support/eventually.h"
 
@@ -92,12 +93,12 @@ TEST_F(ProgramEndTest, StartModeKeepsTheScreenAndShowsTheCursor) {
 TEST_F(ProgramEndTest, OtherModeSetsTheStartModeAgain) {
     const std::uint16_t startShape = biosWord(pc::bda::cursorShape);
     rig.console().moveCursor(12, 30);
-    rig.console().beforeModeChange();
+    console::displayNotes(rig.console()).beforeModeChange();
     pc::Registers setMode;
     setMode.ax = 0x0013;
     rig.call(0x10, setMode);
-    rig.console().noteVideoMode(0x13);
-    EXPECT_EQ(rig.console().knownVideoMode(), 0x13);
+    console::displayNotes(rig.console()).noteVideoMode(0x13);
+    EXPECT_EQ(console::displayNotes(rig.console()).knownVideoMode(), 0x13);
     consoletest::exitStatusOf([&] { rig.console().endProgram(); });
     EXPECT_EQ(biosByte(pc::bda::videoMode), 0x03);
     EXPECT_EQ(rig.biosCursor(), std::make_pair(1, 1));

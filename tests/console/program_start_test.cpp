@@ -10,9 +10,9 @@
 namespace {
 
 using console::AdapterFamily;
-using console::ErrorNumber;
-using console::RunTimeError;
 using consoletest::Rig;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 
 std::uint8_t breakChecking(Rig& rig) {
     pc::Registers get;

@@ -8,8 +8,8 @@
 namespace {
 
 using console::Console;
-using console::RunTimeError;
 using consoletest::Rig;
+using errors::RunTimeError;
 using namespace std::string_literals;
 
 TEST(TextHelpers, NumberTextHasASignCharacter) {

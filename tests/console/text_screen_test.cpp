@@ -7,10 +7,10 @@
 
 namespace {
 
-using console::CallSite;
-using console::ErrorNumber;
-using console::RunTimeError;
 using consoletest::Rig;
+using errors::CallSite;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 
 class TextScreenTest : public ::testing::Test {
   protected:
@@ -62,7 +62,7 @@ TEST_F(TextScreenTest, MoveCursorAcceptsTheScreenOnly) {
     EXPECT_EQ(rig.biosCursor(), std::make_pair(1, 80));
     const std::pair<int, int> outside[] = {{26, 1}, {0, 1}, {1, 0}, {1, 81}, {-1, 5}};
     for (const auto& [row, column] : outside) {
-        const console::Where here = console::Where::current();
+        const errors::Where here = errors::Where::current();
         try {
             console.moveCursor(row, column, here);
             ADD_FAILURE() << row << ", " << column << " accepted";

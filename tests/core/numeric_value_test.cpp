@@ -10,8 +10,8 @@
 namespace {
 
 using namespace std::string_literals;
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 
 struct Value {
     std::string text;
@@ -169,13 +169,13 @@ TEST(NumericValue, FailuresCarryTheCallersPlace) {
         {"1E3&", ErrorNumber::typeMismatch},
     };
     for (const Failure& c : cases) {
-        const console::Where here = console::Where::current();
+        const errors::Where here = errors::Where::current();
         try {
             core::numericValue(c.text, here);
             ADD_FAILURE() << '"' << c.text << "\" gave a value";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.number(), c.number) << '"' << c.text << '"';
-            EXPECT_EQ(error.site(), console::CallSite::of(here)) << '"' << c.text << '"';
+            EXPECT_EQ(error.site(), errors::CallSite::of(here)) << '"' << c.text << '"';
         }
     }
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-using console::ErrorNumber;
-using console::RunTimeError;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 
 struct Rounding {
     double value;
@@ -37,13 +37,13 @@ TEST(RoundToInt16, OutsideTheRangeAfterRoundingIsOverflowAtTheCallersPlace) {
                             -std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double value : cases) {
-        const console::Where here = console::Where::current();
+        const errors::Where here = errors::Where::current();
         try {
             core::roundToInt16(value, here);
             ADD_FAILURE() << value << " was converted";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.number(), ErrorNumber::overflow) << value;
-            EXPECT_EQ(error.site(), console::CallSite::of(here)) << value;
+            EXPECT_EQ(error.site(), errors::CallSite::of(here)) << value;
         }
     }
 }

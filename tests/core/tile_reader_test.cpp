@@ -11,17 +11,19 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pc/machine.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using console::ErrorNumber;
-using console::RunTimeError;
 using core::TileKey;
+using errors::ErrorNumber;
+using errors::RunTimeError;
 using Samples = std::vector<std::int16_t>;
 
 constexpr TileKey defaultTile{30, 91};
@@ -32,19 +34,14 @@ constexpr const char* defaultTileName = "30091.30S";
 class TileReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "feru-tiles-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(directory_);
+        workingDirectory_.emplace();
         machine = std::make_unique<pc::Machine>();
-        reader = std::make_unique<core::TileReader>(machine->dos(), machine->memory());
+        reader = std::make_unique<core::TileReader>(machine->dos());
     }
     void TearDown() override {
         reader.reset();
         machine.reset();
-        fs::current_path(previous_);
-        fs::remove_all(directory_);
+        workingDirectory_.reset();
     }
 
     // Every sample of a tile, in the order the passes take them.
@@ -90,8 +87,7 @@ class TileReaderTest : public ::testing::Test {
     std::unique_ptr<core::TileReader> reader;
 
   private:
-    fs::path directory_;
-    fs::path previous_;
+    std::optional<testsupport::TemporaryWorkingDirectory> workingDirectory_;
 };
 
 std::string fields(int count) {
@@ -175,13 +171,13 @@ TEST_F(TileReaderTest, AReadOnlyTileIsReadAndLeftAsItWas) {
 TEST_F(TileReaderTest, OneTileIsOpenAtATime) {
     reader->closeTile();  // nothing open: nothing happens
     reader->openTile(defaultTile);
-    const console::Where here = console::Where::current();
+    const errors::Where here = errors::Where::current();
     try {
         reader->openTile({30, 90}, here);
         ADD_FAILURE() << "a second tile opened";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number(), ErrorNumber::fileAlreadyOpen);
-        EXPECT_EQ(error.site(), console::CallSite::of(here));
+        EXPECT_EQ(error.site(), errors::CallSite::of(here));
     }
     EXPECT_FALSE(fs::exists("30090.30S"));
     reader->closeTile();
@@ -296,13 +292,13 @@ TEST_F(TileReaderTest, AnErrorRaisedInsideDosGetsThePlaceOfTheCall) {
     machine->interrupts().setVector(
         0x24, [](pc::Registers&) { throw RunTimeError(ErrorNumber::permissionDenied); });
     failOpens([](int) { return true; }, EBUSY);
-    const console::Where here = console::Where::current();
+    const errors::Where here = errors::Where::current();
     try {
         reader->openTile(defaultTile, here);
         ADD_FAILURE() << "the tile opened";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number(), ErrorNumber::permissionDenied);
-        EXPECT_EQ(error.site(), console::CallSite::of(here));
+        EXPECT_EQ(error.site(), errors::CallSite::of(here));
     }
 }
 
@@ -310,13 +306,13 @@ TEST_F(TileReaderTest, AFieldOutOfRangeIsOverflowAtTheCallersPlace) {
     makeFile(defaultTileName, "  10032768");
     reader->openTile(defaultTile);
     EXPECT_EQ(reader->nextSample(), 100);
-    const console::Where here = console::Where::current();
+    const errors::Where here = errors::Where::current();
     try {
         reader->nextSample(here);
         ADD_FAILURE() << "32768 was read";
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.number(), ErrorNumber::overflow);
-        EXPECT_EQ(error.site(), console::CallSite::of(here));
+        EXPECT_EQ(error.site(), errors::CallSite::of(here));
     }
 }
 

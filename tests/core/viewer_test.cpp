@@ -29,7 +29,7 @@ class ViewerStart : public ::testing::Test {
         options.dos.commandTail = " NO-TILE-NAME";
         machine_ = std::make_unique<pc::Machine>(options);
         console_ = std::make_unique<console::Console>(*machine_);
-        tiles_ = std::make_unique<TileReader>(machine_->dos(), machine_->memory());
+        tiles_ = std::make_unique<TileReader>(machine_->dos());
     }
 
     int exitStatusOf(const ViewerProfile& profile, AdapterDetection detectAdapter) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/timer_thread.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 
 namespace display {

@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/display_notes.h"
 #include "display/packed_palette.h"
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/scanout.h"
-#include "pc/vga_default_palette.h"
+#include "pc/vga/scanout.h"
+#include "pc/vga/vga_default_palette.h"
 
 namespace {
 
-using console::ErrorNumber;
-using console::RunTimeError;
-using console::Where;
 using display::StandardDisplay;
+using errors::ErrorNumber;
+using errors::RunTimeError;
+using errors::Where;
 
 constexpr int screenPixels = 320 * 200;
 
@@ -89,7 +90,7 @@ class StandardDisplayTest : public ::testing::Test {
             ADD_FAILURE() << "no run-time error";
         } catch (const RunTimeError& error) {
             EXPECT_EQ(error.number(), ErrorNumber::illegalFunctionCall);
-            EXPECT_EQ(error.site(), console::CallSite::of(where));
+            EXPECT_EQ(error.site(), errors::CallSite::of(where));
         }
     }
 
@@ -112,7 +113,7 @@ TEST_F(StandardDisplayTest, EnterGraphicsShowsABlackMode13hWithTheDefaultPalette
     display.enterGraphics();
 
     EXPECT_EQ(biosMode(), 0x13);
-    EXPECT_EQ(console.knownVideoMode(), 0x13);
+    EXPECT_EQ(console::displayNotes(console).knownVideoMode(), 0x13);
     const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
     EXPECT_EQ(geometry.width, 320);
     EXPECT_EQ(geometry.height, 200);
@@ -285,7 +286,7 @@ TEST_F(StandardDisplayGraphicsTest, LeaveGraphicsGivesABlank40ColumnScreenForThe
     display.leaveGraphics();
 
     EXPECT_EQ(biosMode(), 0x01);
-    EXPECT_EQ(console.knownVideoMode(), 0x01);
+    EXPECT_EQ(console::displayNotes(console).knownVideoMode(), 0x01);
     const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
     EXPECT_EQ(geometry.columns, 40);
     EXPECT_EQ(geometry.rows, 25);
@@ -375,7 +376,7 @@ TEST_P(StandardDisplayAdapterTest, EntersMode13hOnlyOnAVgaOrMcgaDrivingAColourDi
     }
     expectIllegalFunctionCall([&](const Where& where) { display.enterGraphics(where); });
     EXPECT_EQ(biosMode(), startMode);
-    EXPECT_EQ(console.knownVideoMode(), startMode);
+    EXPECT_EQ(console::displayNotes(console).knownVideoMode(), startMode);
     EXPECT_EQ(screenBytes(), before);
     EXPECT_TRUE(callsOf(0x00).empty());
 }

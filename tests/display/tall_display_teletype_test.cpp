@@ -4,10 +4,10 @@
 #include <string>
 
 #include "display/tall_display.h"
-#include "pc/bios_data_area.h"
-#include "pc/font.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/vga_default_palette.h"
+#include "pc/vga/font.h"
+#include "pc/vga/vga_default_palette.h"
 #include "tests/display/tall_display_test_support.h"
 
 namespace {

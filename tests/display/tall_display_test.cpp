@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/scanout.h"
-#include "pc/vga_default_palette.h"
+#include "pc/vga/scanout.h"
+#include "pc/vga/vga_default_palette.h"
 #include "tests/display/tall_display_test_support.h"
+#include "tests/support/tall_mode.h"
 
 namespace {
 
@@ -87,12 +88,8 @@ TEST_F(TallDisplayTest, EnterGraphicsGivesTheCleared360By480ModeOverMode13h) {
     expected.sequencer[pc::Sequencer::memoryModeIndex] = 0x06;
     expected.sequencer[pc::Sequencer::mapMaskIndex] = 0x0F;
     expected.sequencer[pc::Sequencer::resetIndex] = 0x03;
-    expected.miscOutput = 0xE7;
-    const std::uint8_t table[][2] = {
-        {0x00, 0x6B}, {0x01, 0x59}, {0x02, 0x5A}, {0x03, 0x8E}, {0x04, 0x5E}, {0x05, 0x8A},
-        {0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA}, {0x11, 0xAC}, {0x12, 0xDF},
-        {0x13, 0x2D}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3}};
-    for (const auto& [index, value] : table) expected.crtc[index] = value;
+    expected.miscOutput = testsupport::tallMiscOutput;
+    for (const auto& [index, value] : testsupport::tallCrtcRegisters) expected.crtc[index] = value;
     // Every register not in the sequence is as the BIOS's mode 13h left it, the cursor too.
     EXPECT_EQ(tall.sequencer, expected.sequencer);
     EXPECT_EQ(tall.crtc, expected.crtc);

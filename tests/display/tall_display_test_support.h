@@ -10,7 +10,7 @@
 
 #include "display/tall_display.h"
 #include "pc/machine.h"
-#include "pc/scanout.h"
+#include "pc/vga/scanout.h"
 
 namespace tall_test {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "pc/bios_data_area.h"
+#include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/scanout.h"
+#include "pc/vga/scanout.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "host/run.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 
 namespace {
 
-constexpr std::uint8_t keyboardVector = 0x09;
 constexpr std::uint16_t keyboardDataPort = 0x60;
 // Break codes and the E0h and E1h prefixes have bit 7 set; make codes do not.
 constexpr std::uint8_t breakBit = 0x80;
@@ -26,14 +26,14 @@ class KeyWitness {
 
     void run() {
         pc::Interrupts& interrupts = machine_.interrupts();
-        interrupts.setVector(keyboardVector, [this](pc::Registers& registers) {
+        interrupts.setVector(pc::vectors::keyboardHardware, [this](pc::Registers& registers) {
             note(machine_.inb(keyboardDataPort));
-            machine_.service(keyboardVector, registers);
+            machine_.service(pc::vectors::keyboardHardware, registers);
         });
         std::printf("watching\n");
         std::fflush(stdout);
         waitForF1();
-        interrupts.setVector(keyboardVector, {});
+        interrupts.setVector(pc::vectors::keyboardHardware, {});
         report();
     }
 

@@ -1,0 +1,52 @@
+#include "host/window/window_frame.h"
+
+#include <array>
+
+#include "pc/vga/font.h"
+
+namespace host {
+
+pc::BlinkPhase blinkPhaseAt(std::chrono::steady_clock::duration sinceStart) {
+    const auto halves = sinceStart / blinkHalfPeriodUs;
+    return halves % 2 == 0 ? pc::BlinkPhase::shown : pc::BlinkPhase::hidden;
+}
+
+void DisplayFrame::scan(const pc::Machine& machine, pc::BlinkPhase phase) {
+    geometry_ = pc::scanoutGeometry(machine.vga());
+    const auto count =
+        static_cast<std::size_t>(geometry_.width) * static_cast<std::size_t>(geometry_.height);
+    pixels_.resize(count);
+    switch (geometry_.kind) {
+        case pc::ScanoutKind::text:
+            scanText(machine, phase);
+            break;
+        case pc::ScanoutKind::graphics256:
+            scanGraphics(machine);
+            break;
+        case pc::ScanoutKind::unsupported:
+            geometry_.width = 0;
+            geometry_.height = 0;
+            pixels_.clear();
+            break;
+    }
+}
+
+void DisplayFrame::scanText(const pc::Machine& machine, pc::BlinkPhase phase) {
+    picture_.resize(pixels_.size());
+    pc::renderText(machine.vga(), machine.memory(), geometry_, pc::font8x16(), phase, picture_);
+    for (std::size_t i = 0; i < picture_.size(); ++i) pixels_[i] = xrgb(picture_[i]);
+}
+
+void DisplayFrame::scanGraphics(const pc::Machine& machine) {
+    const pc::Vga& vga = machine.vga();
+    indexes_.resize(pixels_.size());
+    pc::scanIndexed(vga, geometry_, indexes_);
+    // The DAC is read once a refresh: a palette change in the middle shows from the next.
+    std::array<std::uint32_t, pc::Dac::entryCount> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = xrgb(pc::toRgb(vga.dac().get(static_cast<std::uint8_t>(i))));
+    }
+    for (std::size_t i = 0; i < indexes_.size(); ++i) pixels_[i] = palette[indexes_[i]];
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pc/machine.h"
+#include "pc/vga/scanout.h"
+
+namespace host {
+
+// The VGA's blink counter: blinking characters and the cursor change every 16 frames of the
+// 70 Hz text modes, so each phase lasts 16 / 70 s.
+constexpr std::chrono::microseconds blinkHalfPeriodUs{16 * 1'000'000 / 70};
+
+// The phase of the blink cycle at that time since the display was switched on.
+pc::BlinkPhase blinkPhaseAt(std::chrono::steady_clock::duration sinceStart);
+
+// A pixel as the window's texture takes it: 8-bit red, green, blue in bits 23-0.
+constexpr std::uint32_t xrgb(pc::Rgb colour) {
+    return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
+}
+
+// One refresh of the emulated display: the scanned-out picture of the current mode, text modes
+// through the 8 × 16 font with the blink phase, the 256-colour modes through the DAC. The
+// buffers are kept from one refresh to the next. Reads the machine only through its atomic
+// accessors, so it may run beside the program.
+class DisplayFrame {
+  public:
+    void scan(const pc::Machine& machine, pc::BlinkPhase phase);
+
+    // Zero by zero when the display shows a mode that is neither text nor 256 colours.
+    int width() const { return geometry_.width; }
+    int height() const { return geometry_.height; }
+    std::span<const std::uint32_t> pixels() const { return pixels_; }
+
+  private:
+    void scanText(const pc::Machine& machine, pc::BlinkPhase phase);
+    void scanGraphics(const pc::Machine& machine);
+
+    pc::ScanoutGeometry geometry_;
+    std::vector<std::uint8_t> indexes_;
+    std::vector<pc::Rgb> picture_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+}  // namespace host

@@ -1,0 +1,359 @@
+// The window front end: the emulated screen in an SDL2 window on the main thread, refreshed at
+// the display's rate, and the window's keys as the PC keyboard's scan codes.
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "host/final_text_screen.h"
+#include "host/front_end.h"
+#include "host/printable_text.h"
+#include "host/settings.h"
+#include "host/snapshot/snapshot.h"
+#include "host/window/window_frame.h"
+#include "host/window/window_key_filter.h"
+#include "host/window/window_layout.h"
+#include "host/window/window_screenshot.h"
+#include "host/window/window_x11.h"
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A display that gives no refresh rate is driven at the rate of most of today's monitors.
+constexpr int defaultRefreshHz = 60;
+constexpr std::uint32_t blackLevel = 0;
+constexpr std::size_t bytesPerPixel = sizeof(std::uint32_t);
+
+struct WindowCloser {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererCloser {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct TextureCloser {
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowCloser>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, RendererCloser>;
+using TextureHandle = std::unique_ptr<SDL_Texture, TextureCloser>;
+
+// A display server that the environment names: its SDL video driver and where it is.
+struct DisplayServer {
+    std::string driver;
+    std::string where;
+};
+
+// The video drivers that show a window to a person: a display server's. SDL would otherwise
+// fall back to drivers that draw into memory (offscreen, dummy), where nobody sees anything.
+std::vector<DisplayServer> namedDisplayServers() {
+    std::vector<DisplayServer> servers;
+    for (const auto& [driver, variable] :
+         {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            servers.push_back({driver, std::string(variable) + "=" + value});
+        }
+    }
+    return servers;
+}
+
+// SDL's video subsystem on a display server's driver, held for as long as the window lives.
+class VideoSubsystem {
+  public:
+    VideoSubsystem() {
+        const std::vector<DisplayServer> servers = namedDisplayServers();
+        if (servers.empty()) {
+            throw FrontEndUnavailable("neither DISPLAY nor WAYLAND_DISPLAY names a display server");
+        }
+        std::string drivers;
+        std::string where;
+        for (const DisplayServer& server : servers) {
+            drivers += (drivers.empty() ? "" : ",") + server.driver;
+            where += (where.empty() ? "" : " or ") + server.where;
+            // Before SDL's x11 driver starts, which keeps the X error handler it finds.
+            if (server.driver == "x11") x11Loss_.emplace();
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            const std::string error = SDL_GetError();
+            SDL_Quit();
+            throw FrontEndUnavailable("no display server answers at " + where + " (" + error + ")");
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (driver != "x11" && driver != "wayland") {
+            SDL_Quit();
+            throw FrontEndUnavailable("SDL offers only its " + driver + " video driver");
+        }
+    }
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    // SDL_Quit closes the X display, and the errors of the last requests on a window lost
+    // arrive then: x11Loss_ goes after it.
+    ~VideoSubsystem() { SDL_Quit(); }
+
+    void watch(SDL_Window* window) {
+        if (x11Loss_) x11Loss_->watch(window);
+    }
+    // Whether the event says that another client has destroyed the window.
+    bool windowDestroyedBy(const SDL_Event& event) const {
+        return x11Loss_ && x11Loss_->destroyedBy(event);
+    }
+    bool windowLost() const { return x11Loss_ && x11Loss_->lost(); }
+
+  private:
+    std::optional<X11WindowLoss> x11Loss_;
+};
+
+std::chrono::nanoseconds threadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// FERU_HOST_STATS=1: on leaving, the frames presented and the window thread's processor time,
+// each a second of wall time, for the benchmark.
+bool statsWanted() {
+    const char* value = std::getenv(setting::hostStats);
+    return value != nullptr && std::string(value) == "1";
+}
+
+// What the window thread did while the window was open.
+struct RefreshStats {
+    Clock::time_point start = Clock::now();
+    std::chrono::nanoseconds cpuAtStart = threadCpuTime();
+    long framesPresented = 0;
+
+    void print(const std::string& programName) const {
+        const double wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpuSeconds =
+            std::chrono::duration<double>(threadCpuTime() - cpuAtStart).count();
+        std::cerr << programName << ": window: " << framesPresented / wallSeconds
+                  << " frames presented per second, host thread CPU "
+                  << 100 * cpuSeconds / wallSeconds << "% of one core" << std::endl;
+    }
+};
+
+// Where the final text screen goes: the terminal the program was started from.
+int startingTerminal() {
+    if (isatty(STDERR_FILENO) == 1) return dup(STDERR_FILENO);
+    return ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+class WindowHost : public FrontEnd {
+  public:
+    WindowHost(pc::Machine& machine, std::string programName, std::unique_ptr<VideoSubsystem> video,
+               WindowHandle window, RendererHandle renderer)
+        : machine_(machine),
+          programName_(std::move(programName)),
+          video_(std::move(video)),
+          window_(std::move(window)),
+          renderer_(std::move(renderer)) {}
+
+    void run(const ProgramEnd& programEnd) override;
+
+  private:
+    enum class Next { carryOn, close };
+
+    Clock::duration framePeriod() const;
+    void present();
+    void upload();
+    Next handle(const SDL_Event& event);
+    Next keyEvent(const SDL_KeyboardEvent& key);
+    Next act(WindowHotkey hotkey);
+    void toggleFullScreen();
+    void screenshot();
+    void send(const std::vector<std::uint8_t>& bytes);
+    void close();
+
+    pc::Machine& machine_;
+    std::string programName_;
+    std::unique_ptr<VideoSubsystem> video_;
+    WindowHandle window_;
+    RendererHandle renderer_;
+    TextureHandle texture_;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    DisplayFrame frame_;
+    Clock::time_point switchedOn_ = Clock::now();
+    // Which key events go to the emulated keyboard and which are the window's own.
+    WindowKeyFilter keys_;
+    RefreshStats stats_;
+};
+
+void WindowHost::run(const ProgramEnd& programEnd) {
+    stats_ = RefreshStats{};
+    const Clock::duration period = framePeriod();
+    Clock::time_point due = Clock::now();
+    Next next = Next::carryOn;
+    while (next == Next::carryOn && !programEnd.ended() && !video_->windowLost()) {
+        present();
+        due += period;
+        // A refresh that fell behind (a window being dragged) starts afresh rather than racing.
+        if (due < Clock::now()) due = Clock::now() + period;
+        SDL_Event event;
+        for (auto left = due - Clock::now();
+             next == Next::carryOn && left > Clock::duration::zero(); left = due - Clock::now()) {
+            const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) == 1) next = handle(event);
+        }
+        while (next == Next::carryOn && SDL_PollEvent(&event) == 1) next = handle(event);
+    }
+    if (statsWanted()) stats_.print(programName_);
+    close();
+}
+
+Clock::duration WindowHost::framePeriod() const {
+    SDL_DisplayMode mode{};
+    int hz = defaultRefreshHz;
+    if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) {
+        hz = mode.refresh_rate;
+    }
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hz;
+}
+
+void WindowHost::present() {
+    frame_.scan(machine_, blinkPhaseAt(Clock::now() - switchedOn_));
+    SDL_Renderer* renderer = renderer_.get();
+    SDL_SetRenderDrawColor(renderer, blackLevel, blackLevel, blackLevel, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer);
+    if (frame_.width() > 0) {
+        upload();
+        int outputWidth = 0;
+        int outputHeight = 0;
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        const Area area = monitorArea(outputWidth, outputHeight);
+        const SDL_Rect target{area.x, area.y, area.width, area.height};
+        SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
+    }
+    SDL_RenderPresent(renderer);
+    ++stats_.framesPresented;
+}
+
+void WindowHost::upload() {
+    if (!texture_ || textureWidth_ != frame_.width() || textureHeight_ != frame_.height()) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, frame_.width(),
+                                         frame_.height()));
+        textureWidth_ = frame_.width();
+        textureHeight_ = frame_.height();
+    }
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.pixels().data(),
+                      static_cast<int>(static_cast<std::size_t>(frame_.width()) * bytesPerPixel));
+}
+
+// An error on the window that another client destroyed may come in with any event.
+WindowHost::Next WindowHost::handle(const SDL_Event& event) {
+    if (video_->windowLost() || video_->windowDestroyedBy(event)) return Next::close;
+    switch (event.type) {
+        case SDL_QUIT:
+            return Next::close;
+        case SDL_WINDOWEVENT:
+            return event.window.event == SDL_WINDOWEVENT_CLOSE ? Next::close : Next::carryOn;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return keyEvent(event.key);
+        default:
+            return Next::carryOn;
+    }
+}
+
+WindowHost::Next WindowHost::keyEvent(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode scancode = key.keysym.scancode;
+    const auto held = static_cast<SDL_Keymod>(key.keysym.mod);
+    const KeyRepeat repeat = key.repeat != 0 ? KeyRepeat::repeat : KeyRepeat::first;
+    const KeyEffect effect =
+        key.type == SDL_KEYDOWN ? keys_.press(scancode, held, repeat) : keys_.release(scancode);
+    send(effect.bytes);
+    return act(effect.hotkey);
+}
+
+WindowHost::Next WindowHost::act(WindowHotkey hotkey) {
+    switch (hotkey) {
+        case WindowHotkey::fullScreen:
+            toggleFullScreen();
+            break;
+        case WindowHotkey::screenshot:
+            screenshot();
+            break;
+        case WindowHotkey::close:
+            return Next::close;
+        case WindowHotkey::none:
+            break;
+    }
+    return Next::carryOn;
+}
+
+void WindowHost::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The screenshot is named with its folder: the window does not show where the program runs.
+void WindowHost::screenshot() {
+    try {
+        const std::vector<std::uint8_t> png = snapshotPng(captureScreen(machine_));
+        const std::filesystem::path written = writeScreenshot(png);
+        // The folder is wherever the program was started: its name may hold any byte.
+        std::cerr << programName_ << ": screenshot "
+                  << printable(std::filesystem::absolute(written).string()) << std::endl;
+    } catch (const std::exception& error) {
+        std::cerr << programName_ << ": " << error.what() << std::endl;
+    }
+}
+
+void WindowHost::send(const std::vector<std::uint8_t>& bytes) {
+    for (const std::uint8_t byte : bytes) machine_.keyboard().receive(byte);
+}
+
+// The window goes as soon as the program has ended or the user has closed it; what the
+// program left on its text screen is then printed where it was started.
+void WindowHost::close() {
+    texture_.reset();
+    renderer_.reset();
+    window_.reset();
+    const int terminal = startingTerminal();
+    if (terminal < 0) return;
+    printFinalTextScreen(machine_, terminal);
+    ::close(terminal);
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> openWindowHost(pc::Machine& machine, const FrontEndInfo& info) {
+    auto video = std::make_unique<VideoSubsystem>();
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    const Area size = initialWindowSize(usable.w, usable.h);
+    WindowHandle window(SDL_CreateWindow(info.programName.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) throw FrontEndUnavailable(SDL_GetError());
+    // Nearest neighbour: each emulated pixel a sharp block, as the monitor shows it.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
+    if (!renderer) throw FrontEndUnavailable(SDL_GetError());
+    // After the renderer, for which SDL may have made the X window anew.
+    video->watch(window.get());
+    // The keys go to the emulated keyboard as scan codes; no text composition is wanted.
+    SDL_StopTextInput();
+    noteKeysFromRedirectedInput(info, "window");
+    return std::make_unique<WindowHost>(machine, info.programName, std::move(video),
+                                        std::move(window), std::move(renderer));
+}
+
+}  // namespace host

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "pc/clock.h"
+#include "pc/vga/vga_attribute.h"
+#include "pc/vga/vga_crtc.h"
+#include "pc/vga/vga_dac.h"
+#include "pc/vga/vga_graphics.h"
+#include "pc/vga/vga_input_status.h"
+#include "pc/vga/vga_misc_output.h"
+#include "pc/vga/vga_sequencer.h"
+
+namespace pc {
+
+// The VGA: four 64 KB planes behind the graphics window, its register groups and their ports.
+// The planes are stored interleaved, byte 4·offset + plane, so that chained and unchained
+// modes share one layout: a chain-4 write at window address a lands at byte a. (A VGA keeps it
+// at offset a with the low two bits cleared; the scanout reads chained memory accordingly.)
+class Vga {
+  public:
+    static constexpr std::size_t planeCount = 4;
+    static constexpr std::size_t planeBytes = 0x10000;
+    static constexpr std::uint16_t miscOutputWritePort = 0x3C2;
+    static constexpr std::uint16_t miscOutputReadPort = 0x3CC;
+    static constexpr std::uint16_t colourCrtcIndexPort = 0x3D4;
+    static constexpr std::uint16_t monoCrtcIndexPort = 0x3B4;
+    static constexpr std::uint16_t colourStatusPort = 0x3DA;
+    static constexpr std::uint16_t monoStatusPort = 0x3BA;
+
+    explicit Vga(StatusBit7 statusBit7 = StatusBit7::unused, const Clock& clock = hostClock());
+    Vga(const Vga&) = delete;
+    Vga& operator=(const Vga&) = delete;
+
+    // The DAC and the Sequencer are the ports that a running picture uses most (a palette
+    // load, the Map Mask before every unchained pixel), so they are decided here, inline.
+    void portWrite(std::uint16_t port, std::uint8_t value) {
+        switch (port) {
+            case Dac::dataPort:
+                dac_.writeData(value);
+                return;
+            case Dac::writeIndexPort:
+                dac_.setWriteIndex(value);
+                return;
+            case Sequencer::indexPort:
+                sequencer_.writeIndex(value);
+                return;
+            case Sequencer::dataPort:
+                sequencer_.writeData(value);
+                return;
+            default:
+                portWriteOther(port, value);
+        }
+    }
+    std::uint8_t portRead(std::uint16_t port);
+
+    // A CPU write into the 64 KB window at A000h: chain-4 picks the plane from the low address
+    // bits, otherwise the write reaches every plane that the Map Mask enables.
+    void windowWrite(std::uint32_t offset, std::uint8_t value) {
+        const std::uint8_t mask = sequencer_.mapMask();
+        if (sequencer_.memoryMode().chain4) {
+            if ((mask >> (offset & 3)) & 1) storePlaneByte(offset, value);
+            return;
+        }
+        const std::uint32_t base = offset * planeCount;
+        if (mask == 0x0F) {
+            for (std::uint32_t plane = 0; plane < planeCount; ++plane) {
+                storePlaneByte(base + plane, value);
+            }
+            return;
+        }
+        for (std::uint32_t plane = 0; plane < planeCount; ++plane) {
+            if ((mask >> plane) & 1) storePlaneByte(base + plane, value);
+        }
+    }
+    // A CPU read from the window: chain-4 reads the addressed byte, otherwise the plane that
+    // the Graphics Controller's Read Map Select names.
+    std::uint8_t windowRead(std::uint32_t offset) const {
+        if (sequencer_.memoryMode().chain4) return planeByte(offset);
+        return planeByte(offset * planeCount + graphics_.readMapSelect());
+    }
+
+    // Byte i of the interleaved planes: plane i mod 4, offset i / 4.
+    std::uint8_t planeByte(std::uint32_t index) const {
+        return std::atomic_ref<std::uint8_t>(planes_[index & (planes_.size() - 1)])
+            .load(std::memory_order_relaxed);
+    }
+    void storePlaneByte(std::uint32_t index, std::uint8_t value) {
+        std::atomic_ref<std::uint8_t>(planes_[index & (planes_.size() - 1)])
+            .store(value, std::memory_order_relaxed);
+    }
+
+    Sequencer& sequencer() { return sequencer_; }
+    const Sequencer& sequencer() const { return sequencer_; }
+    CrtController& crtc() { return crtc_; }
+    const CrtController& crtc() const { return crtc_; }
+    GraphicsController& graphics() { return graphics_; }
+    const GraphicsController& graphics() const { return graphics_; }
+    AttributeController& attribute() { return attribute_; }
+    const AttributeController& attribute() const { return attribute_; }
+    Dac& dac() { return dac_; }
+    const Dac& dac() const { return dac_; }
+
+    std::uint8_t miscOutput() const { return miscOutput_.load(std::memory_order_relaxed); }
+    void setMiscOutput(std::uint8_t value) { miscOutput_.store(value, std::memory_order_relaxed); }
+    MiscellaneousOutput miscellaneousOutput() const { return MiscellaneousOutput(miscOutput()); }
+    // Miscellaneous Output bit 0: the CRT controller and status port answer at 3Dxh, else 3Bxh.
+    std::uint16_t crtcIndexPort() const {
+        return miscellaneousOutput().colourAddresses ? colourCrtcIndexPort : monoCrtcIndexPort;
+    }
+
+  private:
+    void portWriteOther(std::uint16_t port, std::uint8_t value);
+    std::uint8_t readInputStatus();
+
+    Sequencer sequencer_;
+    CrtController crtc_;
+    GraphicsController graphics_;
+    AttributeController attribute_;
+    Dac dac_;
+    std::atomic<std::uint8_t> miscOutput_{0x67};
+    InputStatus inputStatus_;
+    alignas(64) mutable std::array<std::uint8_t, planeCount * planeBytes> planes_{};
+};
+
+}  // namespace pc

@@ -1,0 +1,166 @@
+#include "host/terminal/terminal_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+host::TerminalFrame frameOf(host::TerminalSize size, host::TerminalCell cell = {}) {
+    host::TerminalFrame frame;
+    frame.size = size;
+    frame.cells.assign(static_cast<std::size_t>(size.columns * size.rows), cell);
+    return frame;
+}
+
+const host::TerminalCell whiteOnBlue{'A', pc::Rgb{255, 255, 255}, pc::Rgb{0, 0, 170}};
+
+TEST(TerminalCanvas, FirstFrameClearsAndDrawsEveryCell) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    const std::string bytes = canvas.update(frameOf({2, 2}, whiteOnBlue));
+    EXPECT_EQ(bytes,
+              "\x1b[0m\x1b[2J"
+              "\x1b[1;1H\x1b[38;2;255;255;255;48;2;0;0;170mAA"
+              "\x1b[2;1HAA");
+}
+
+TEST(TerminalCanvas, OnlyChangedCellsAreWritten) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    host::TerminalFrame frame = frameOf({4, 2}, whiteOnBlue);
+    canvas.update(frame);
+    EXPECT_EQ(canvas.update(frame), "");
+    frame.at(2, 1) = host::TerminalCell{'B', pc::Rgb{255, 255, 255}, pc::Rgb{0, 0, 0}};
+    frame.at(3, 1) = host::TerminalCell{0xDF, pc::Rgb{255, 0, 0}, pc::Rgb{0, 0, 0}};
+    // The neighbour needs no move; only the colour that changes is set again.
+    EXPECT_EQ(canvas.update(frame), "\x1b[2;3H\x1b[48;2;0;0;0mB\x1b[38;2;255;0;0m\u2580");
+}
+
+TEST(TerminalCanvas, NewSizeRedrawsEverything) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    canvas.update(frameOf({2, 1}, whiteOnBlue));
+    const std::string bytes = canvas.update(frameOf({3, 1}, whiteOnBlue));
+    EXPECT_EQ(bytes, "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;2;255;255;255;48;2;0;0;170mAAA");
+}
+
+TEST(TerminalCanvas, PaletteColoursWithout24Bits) {
+    host::TerminalCanvas canvas(host::ColourDepth::palette256);
+    EXPECT_EQ(canvas.update(frameOf({1, 1}, whiteOnBlue)),
+              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;5;231;48;5;19mA");
+}
+
+TEST(TerminalCanvas, NearestXterm256Colours) {
+    struct Case {
+        pc::Rgb colour;
+        int index;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 16},     {{255, 255, 255}, 231}, {{0, 0, 170}, 19},      {{170, 170, 170}, 248},
+        {{85, 85, 85}, 240}, {{255, 85, 85}, 203},   {{128, 128, 128}, 244},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(testing::Message() << int{entry.colour.red} << "," << int{entry.colour.green}
+                                        << "," << int{entry.colour.blue});
+        EXPECT_EQ(host::nearestXterm256(entry.colour), entry.index);
+    }
+}
+
+TEST(TerminalCanvas, ColourDepthFromTermAndColorterm) {
+    struct Case {
+        const char* term;
+        const char* colorterm;
+        host::ColourDepth depth;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "truecolor", host::ColourDepth::trueColour},
+        {"xterm-256color", "24bit", host::ColourDepth::trueColour},
+        {"xterm-256color", "yes", host::ColourDepth::palette256},
+        {"xterm-256color", nullptr, host::ColourDepth::palette256},
+        // The Linux console takes 256 colours at most, whatever COLORTERM was left set to.
+        {"linux", "truecolor", host::ColourDepth::palette256},
+        {"linux", nullptr, host::ColourDepth::palette256},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << entry.term << " " << (entry.colorterm ? entry.colorterm : "(unset)"));
+        EXPECT_EQ(host::colourDepthFrom(entry.term, entry.colorterm), entry.depth);
+    }
+}
+
+// A picture of two cells in palette entries 1 (upper) and 2 (lower), and entry 3 beside it.
+host::TerminalFrame pictureInEntries() {
+    host::TerminalFrame frame =
+        frameOf({2, 1}, {0xDF, host::TerminalColour::ofEntry(1), host::TerminalColour::ofEntry(2)});
+    frame.at(1, 0).foreground = host::TerminalColour::ofEntry(3);
+    std::array<pc::Rgb, 256> palette{};
+    palette[1] = {255, 0, 0};
+    palette[2] = {0, 255, 0};
+    palette[3] = {0, 0, 255};
+    frame.palette = palette;
+    return frame;
+}
+
+// The OSC 4 sequences that set all 256 entries of that palette, sixteen entries to a sequence.
+std::string wholePalette(const std::array<pc::Rgb, 256>& palette) {
+    std::string bytes;
+    for (int index = 0; index < 256; ++index) {
+        if (index % 16 == 0) bytes += "\x1b]4";
+        char entry[32];
+        std::snprintf(entry, sizeof entry, ";%d;rgb:%02x/%02x/%02x", index, palette[index].red,
+                      palette[index].green, palette[index].blue);
+        bytes += entry;
+        if (index % 16 == 15) bytes += "\x1b\\";
+    }
+    return bytes;
+}
+
+TEST(TerminalCanvas, PictureInPaletteEntriesIsDrawnOnceThenOnlyItsPaletteChanges) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    host::TerminalFrame frame = pictureInEntries();
+    EXPECT_EQ(canvas.update(frame), "\x1b[0m\x1b[2J" + wholePalette(*frame.palette) +
+                                        "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580");
+    EXPECT_TRUE(canvas.paletteRedefined());
+    EXPECT_EQ(canvas.update(frame), "");
+    // The DAC changes two entries: those two, and no cell.
+    (*frame.palette)[2] = {0, 0, 0};
+    (*frame.palette)[200] = {0x12, 0x34, 0xAB};
+    EXPECT_EQ(canvas.update(frame), "\x1b]4;2;rgb:00/00/00;200;rgb:12/34/ab\x1b\\");
+}
+
+TEST(TerminalCanvas, NewSizeWritesThePaletteAgain) {
+    host::TerminalCanvas canvas(host::ColourDepth::palette256);
+    canvas.update(pictureInEntries());
+    host::TerminalFrame wider = pictureInEntries();
+    wider.size = {3, 1};
+    wider.cells.push_back(wider.cells.back());
+    EXPECT_EQ(canvas.update(wider),
+              "\x1b[0m\x1b[2J" + wholePalette(*wider.palette) +
+                  "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580\u2580");
+}
+
+TEST(TerminalCanvas, FrameWithoutPaletteGivesThePaletteBackAndRedrawsEveryCell) {
+    host::TerminalCanvas canvas(host::ColourDepth::palette256);
+    canvas.update(pictureInEntries());
+    // The same cells in colours of their own are drawn anew, in xterm's colours again.
+    const host::TerminalFrame text = frameOf({2, 1}, whiteOnBlue);
+    EXPECT_EQ(canvas.update(text), "\x1b]104\x1b\\\x1b[1;1H\x1b[38;5;231;48;5;19mAA");
+    EXPECT_FALSE(canvas.paletteRedefined());
+    EXPECT_EQ(canvas.update(text), "");
+}
+
+TEST(TerminalCanvas, CellsBeyondTheBudgetWaitForTheNextUpdate) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    canvas.update(frameOf({3, 2}, whiteOnBlue));
+    host::TerminalFrame frame = frameOf({3, 2}, whiteOnBlue);
+    for (host::TerminalCell& cell : frame.cells) cell.character = 'B';
+    // One byte of room: one cell goes, and each update after it goes on where it stopped.
+    EXPECT_EQ(canvas.update(frame, 1), "\x1b[1;1HB");
+    EXPECT_TRUE(canvas.cellsLeft());
+    EXPECT_EQ(canvas.update(frame, 4), "BB\x1b[2;1HB");
+    frame.at(0, 0).character = 'C';
+    EXPECT_EQ(canvas.update(frame), "BB\x1b[1;1HC");
+    EXPECT_FALSE(canvas.cellsLeft());
+}
+
+}  // namespace
