@@ -45,7 +45,7 @@ constexpr std::uint8_t pausing = 0x01;
 constexpr std::uint8_t countingDown = 0x02;
 }  // namespace pauseBits
 
-struct Console::State : DisplayNotes {
+struct Console::State final : DisplayNotes {
     explicit State(pc::Machine& machine);
     State(const State&) = delete;
     State& operator=(const State&) = delete;
