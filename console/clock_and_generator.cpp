@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/console_state.h"
+#include "pc/dos/dos_functions.h"
 
 namespace console {
 
@@ -22,7 +23,7 @@ constexpr int hundredthsPerSecond = 100;
 float Console::clockSeconds() const {
     state_->firstUse();
     pc::Registers query;
-    query.setAh(0x2C);
+    query.setAh(pc::dosFunctions::getTime);
     const pc::Registers time = state_->dos(query);
     const std::int32_t hundredths =
         ((time.ch() * 60 + time.cl()) * 60 + time.dh()) * hundredthsPerSecond + time.dl();

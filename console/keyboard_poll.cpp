@@ -2,16 +2,14 @@
 
 #include "console/console.h"
 #include "console/console_state.h"
+#include "pc/dos/dos_functions.h"
+#include "pc/keyboard/keyboard_functions.h"
 #include "pc/machine.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::uint8_t takeKeyFunction = 0x00;
-constexpr std::uint8_t peekKeyFunction = 0x01;
-constexpr std::uint8_t takeEnhancedKeyFunction = 0x10;
-constexpr std::uint8_t peekEnhancedKeyFunction = 0x11;
 // The BIOS stores Ctrl-Break as an entry of character 0 and scan code 0.
 constexpr std::uint16_t ctrlBreakEntry = 0x0000;
 // The enhanced keyboard's separate cursor and editing keys come with E0h, and some of its new
@@ -34,7 +32,7 @@ std::string_view Console::pollKey(const Where&) {
     state.firstUse();
     if (state.input == Device::redirected) {
         pc::Registers read;
-        read.setAh(0x3F);
+        read.setAh(pc::dosFunctions::readFile);
         read.bx = 0;
         read.cx = 1;
         read.ds = buffers::segment;
@@ -48,10 +46,12 @@ std::string_view Console::pollKey(const Where&) {
     const bool enhanced = state.keyFunctions == KeyFunctions::enhanced;
     for (;;) {
         pc::Registers peek;
-        peek.setAh(enhanced ? peekEnhancedKeyFunction : peekKeyFunction);
+        peek.setAh(enhanced ? pc::keyboardFunctions::peekEnhancedKey
+                            : pc::keyboardFunctions::peekKey);
         if (state.keyboard(peek).zero) return noKey;
         pc::Registers take;
-        take.setAh(enhanced ? takeEnhancedKeyFunction : takeKeyFunction);
+        take.setAh(enhanced ? pc::keyboardFunctions::takeEnhancedKey
+                            : pc::keyboardFunctions::takeKey);
         const std::uint16_t key = state.keyboard(take).ax;
         if (key == ctrlBreakEntry) continue;
         const std::uint8_t character = pc::Registers::low(key);

@@ -7,6 +7,8 @@
 #include "console/console_state.h"
 #include "console/message_table.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/bios/video_functions.h"
+#include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
 
 namespace console {
@@ -47,7 +49,7 @@ void Console::State::keyPrompt() {
     writeDirect(messageText(messages::hitAnyKey));
     waitTicks(promptDelayTicks);
     pc::Registers key;
-    key.setAh(0x0C);
+    key.setAh(pc::dosFunctions::flushThenInput);
     key.setAl(directInputNoEcho);
     dos(key);
     writeDirect(lineEnd);
@@ -57,7 +59,7 @@ void Console::State::keyPrompt() {
 void Console::State::closeFiles() {
     for (std::uint16_t handle = firstFileHandle; handle < handleCount; ++handle) {
         pc::Registers close;
-        close.setAh(0x3E);
+        close.setAh(pc::dosFunctions::closeFile);
         close.bx = handle;
         dos(close);
     }
@@ -68,7 +70,7 @@ void Console::State::closeFiles() {
 void Console::State::restoreDisplay() {
     if (knownMode != startMode) {
         pc::Registers setMode;
-        setMode.setAh(0x00);
+        setMode.setAh(pc::videoFunctions::setMode);
         setMode.setAl(startMode);
         video(setMode);
         knownMode = startMode;
@@ -78,11 +80,11 @@ void Console::State::restoreDisplay() {
     }
     loadTextPalette();
     pc::Registers page;
-    page.setAh(0x05);
+    page.setAh(pc::videoFunctions::selectPage);
     page.setAl(startPage);
     video(page);
     pc::Registers shape;
-    shape.setAh(0x01);
+    shape.setAh(pc::videoFunctions::setCursorShape);
     shape.cx = startCursorShape;
     video(shape);
     placeCursor();
@@ -91,7 +93,7 @@ void Console::State::restoreDisplay() {
 void Console::State::writeDirect(std::string_view text) {
     for (const char character : text) {
         pc::Registers output;
-        output.setAh(0x06);
+        output.setAh(pc::dosFunctions::directConsole);
         output.setDl(static_cast<std::uint8_t>(character));
         dos(output);
     }
@@ -116,7 +118,7 @@ void Console::writeStandardError(std::string_view line) {
                           static_cast<std::uint8_t>(bytes[done + i]));
         }
         pc::Registers write;
-        write.setAh(0x40);
+        write.setAh(pc::dosFunctions::writeFile);
         write.bx = standardErrorHandle;
         write.cx = static_cast<std::uint16_t>(piece);
         write.ds = buffers::segment;
@@ -141,7 +143,7 @@ void Console::endProgram(EndKind kind, int exitStatus) {
     state.restoreDisplay();
     state.giveBack();
     pc::Registers exit;
-    exit.setAh(0x4C);
+    exit.setAh(pc::dosFunctions::exitWithCode);
     exit.setAl(static_cast<std::uint8_t>(exitStatus));
     state.dos(exit);
     // DOS does not come back from function 4Ch.

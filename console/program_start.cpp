@@ -5,6 +5,8 @@
 #include "console/console_state.h"
 #include "console/critical_error.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/bios/video_functions.h"
+#include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
 
 namespace console {
@@ -69,10 +71,12 @@ void Console::State::takeOver() {
                          [this](pc::Registers& registers) { criticalError(registers); });
 
     pc::Registers getBreak;
-    getBreak.ax = 0x3300;
+    getBreak.setAh(pc::dosFunctions::breakChecking);
+    getBreak.setAl(pc::dosFunctions::getBreakChecking);
     startBreakChecking = dos(getBreak).dl();
     pc::Registers setBreak;
-    setBreak.ax = 0x3301;
+    setBreak.setAh(pc::dosFunctions::breakChecking);
+    setBreak.setAl(pc::dosFunctions::setBreakChecking);
     setBreak.setDl(0);
     dos(setBreak);
 }
@@ -80,7 +84,8 @@ void Console::State::takeOver() {
 void Console::State::noteStandardHandles() {
     const auto device = [this](std::uint16_t handle, std::uint16_t consoleBit) {
         pc::Registers query;
-        query.ax = 0x4400;
+        query.setAh(pc::dosFunctions::deviceControl);
+        query.setAl(pc::dosFunctions::deviceInformation);
         query.bx = handle;
         const pc::Registers answer = dos(query);
         const bool console =
@@ -96,7 +101,7 @@ void Console::State::noteVideoState() {
     adapter = identifyAdapter(machine);
     const pc::BiosDataArea dataArea(machine.memory());
     pc::Registers getMode;
-    getMode.setAh(0x0F);
+    getMode.setAh(pc::videoFunctions::readMode);
     const pc::Registers mode = video(getMode);
     startMode = mode.al();
     knownMode = startMode;
@@ -112,7 +117,7 @@ void Console::State::noteVideoState() {
 // area, it moves up to the area's last row, and one scroll of the area is due.
 void Console::State::noteCursor() {
     pc::Registers getCursor;
-    getCursor.setAh(0x03);
+    getCursor.setAh(pc::videoFunctions::readCursor);
     getCursor.setBh(startPage);
     const pc::Registers cursor = video(getCursor);
     startCursorShape = cursor.cx;
@@ -129,7 +134,7 @@ void Console::State::noteCursor() {
 void Console::State::noteTextGeometry() {
     const pc::BiosDataArea dataArea(machine.memory());
     pc::Registers getMode;
-    getMode.setAh(0x0F);
+    getMode.setAh(pc::videoFunctions::readMode);
     const pc::Registers mode = video(getMode);
     columns = mode.ah();
     rows = defaultRows;
@@ -152,7 +157,7 @@ void Console::State::firstUse() {
 
 void Console::State::hideCursor() {
     pc::Registers shape;
-    shape.setAh(0x01);
+    shape.setAh(pc::videoFunctions::setCursorShape);
     shape.cx = hiddenCursorShape;
     video(shape);
 }
@@ -166,7 +171,8 @@ void Console::State::giveBack() {
         interrupts.setVector(takenOverVectors[i], previousVectors[i]);
     }
     pc::Registers setBreak;
-    setBreak.ax = 0x3301;
+    setBreak.setAh(pc::dosFunctions::breakChecking);
+    setBreak.setAl(pc::dosFunctions::setBreakChecking);
     setBreak.setDl(startBreakChecking);
     dos(setBreak);
 }
@@ -174,14 +180,14 @@ void Console::State::giveBack() {
 // Int 24h: raised without a place; the service whose DOS call failed gives it the core's.
 void Console::State::criticalError(const pc::Registers& registers) {
     pc::Registers query;
-    query.setAh(0x59);
+    query.setAh(pc::dosFunctions::extendedError);
     query.bx = 0;
     const std::uint16_t extendedError = dos(query).ax;
     const std::uint8_t code = pc::Registers::low(registers.di);
     const CriticalErrorOutcome outcome = criticalErrorOutcome(extendedError, code);
     if (outcome.diskReset == DiskReset::needed) {
         pc::Registers reset;
-        reset.setAh(0x0D);
+        reset.setAh(pc::dosFunctions::diskReset);
         dos(reset);
     }
     throw RunTimeError(outcome.number);

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/console_state.h"
+#include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
 
 namespace console {
@@ -68,7 +69,7 @@ std::int16_t Console::findText(std::string_view text, std::string_view pattern) 
 Text Console::commandTail() const {
     state_->firstUse();
     pc::Registers query;
-    query.setAh(0x62);
+    query.setAh(pc::dosFunctions::programSegmentPrefix);
     const std::uint16_t psp = state_->dos(query).bx;
     const pc::Memory& memory = machine_.memory();
     Text tail;

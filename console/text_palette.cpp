@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/console_state.h"
+#include "pc/bios/video_functions.h"
 #include "pc/machine.h"
 
 namespace console {
@@ -27,7 +28,8 @@ void Console::State::loadTextPalette() {
                       textPalette[i]);
     }
     pc::Registers load;
-    load.ax = 0x1002;
+    load.setAh(pc::videoFunctions::palette);
+    load.setAl(pc::paletteFunctions::setAllPaletteRegisters);
     load.es = buffers::segment;
     load.dx = buffers::paletteTable;
     video(load);

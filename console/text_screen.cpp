@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/console_state.h"
+#include "pc/bios/video_functions.h"
 #include "pc/machine.h"
 
 namespace console {
@@ -53,7 +54,8 @@ void Console::State::storeCells(int cellRow, int cellColumn, std::string_view te
 // Rows 1 to H - 1 scroll up by one; the bottom row, outside the text area, stays.
 void Console::State::scrollTextArea() {
     pc::Registers scroll;
-    scroll.ax = 0x0601;
+    scroll.setAh(pc::videoFunctions::scrollUp);
+    scroll.setAl(1);
     scroll.setBh(attribute);
     scroll.cx = 0;
     scroll.setDh(static_cast<std::uint8_t>(rows - 2));
@@ -75,7 +77,7 @@ void Console::State::endLine() {
 // column.
 void Console::State::placeCursor() {
     pc::Registers cursor;
-    cursor.setAh(0x02);
+    cursor.setAh(pc::videoFunctions::setCursorPosition);
     cursor.setBh(startPage);
     cursor.setDh(static_cast<std::uint8_t>(row - 1));
     cursor.setDl(static_cast<std::uint8_t>(std::min(column, columns) - 1));
@@ -118,7 +120,8 @@ void Console::clearScreen(const Where&) {
     State& state = *state_;
     state.firstUse();
     pc::Registers clear;
-    clear.ax = 0x0600;
+    clear.setAh(pc::videoFunctions::scrollUp);
+    clear.setAl(0);  // the whole window
     clear.setBh(state.attribute);
     clear.cx = 0;
     clear.setDh(static_cast<std::uint8_t>(state.rows - 2));

@@ -6,6 +6,7 @@
 #include "console/video_bios_calls.h"
 #include "display/scratch_memory.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/bios/video_functions.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 
@@ -13,7 +14,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint16_t functionalityStateCall = 0x1B00;
 constexpr std::uint8_t functionalitySupported = 0x1B;  // AL after a supported call
 constexpr std::uint8_t vgaMonochromeDisplay = 0x07;
 constexpr std::uint8_t vgaColourDisplay = 0x08;
@@ -27,7 +27,8 @@ constexpr std::uint8_t adapterInactiveFlag = 0x08;    // 0040:0087 bit 3
 
 bool staticTableListsMode13h(pc::Machine& machine) {
     pc::Registers registers;
-    registers.ax = functionalityStateCall;
+    registers.setAh(pc::videoFunctions::functionalityState);
+    registers.setAl(0);
     registers.bx = 0;
     registers.es = scratch::segment;
     registers.di = scratch::stateBuffer;

@@ -5,6 +5,7 @@
 #include "display/packed_palette.h"
 #include "display/scratch_memory.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/bios/video_functions.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 #include "pc/vga/vga_default_palette.h"
@@ -13,9 +14,6 @@ namespace display {
 
 namespace {
 
-constexpr std::uint8_t selectPageFunction = 0x05;
-constexpr std::uint16_t setDacRegisterCall = 0x1010;
-constexpr std::uint16_t setDacBlockCall = 0x1012;
 constexpr std::uint16_t dacRegisterCount = 256;
 
 // BIOS video modes. 00h and 02h are the text modes with the colour burst off.
@@ -83,7 +81,8 @@ void StandardDisplay::setPaletteEntry(std::int16_t index, std::int16_t red, std:
     // The text mode's 16 palette registers take no 18-bit colour.
     if (screen_ == Screen::text) throwIllegalFunctionCall(where);
     pc::Registers registers;
-    registers.ax = setDacRegisterCall;
+    registers.setAh(pc::videoFunctions::palette);
+    registers.setAl(pc::paletteFunctions::setDacRegister);
     registers.bx = static_cast<std::uint8_t>(index);
     registers.setDh(packedRed(value));
     registers.setCh(packedGreen(value));
@@ -126,7 +125,7 @@ bool StandardDisplay::mode13hAvailable() {
 
 void StandardDisplay::selectFirstPage() {
     pc::Registers registers;
-    registers.setAh(selectPageFunction);
+    registers.setAh(pc::videoFunctions::selectPage);
     registers.setAl(0);
     console::callVideoBios(machine_, registers);
 }
@@ -143,7 +142,8 @@ void StandardDisplay::loadDefaultPalette() {
         memory.write8(at + 2, colour.blue);
     }
     pc::Registers registers;
-    registers.ax = setDacBlockCall;
+    registers.setAh(pc::videoFunctions::palette);
+    registers.setAl(pc::paletteFunctions::setDacBlock);
     registers.bx = 0;
     registers.cx = dacRegisterCount;
     registers.es = scratch::segment;

@@ -4,6 +4,7 @@
 #include "display/tall_mode_registers.h"
 #include "display/tall_pixels.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/bios/video_functions.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
 #include "pc/vga/vga.h"
@@ -11,8 +12,6 @@
 namespace display {
 
 namespace {
-
-constexpr std::uint16_t setDacRegisterCall = 0x1010;
 
 constexpr std::uint8_t text80ColourMode = 0x03;
 constexpr std::uint8_t graphics256Mode = 0x13;
@@ -51,7 +50,8 @@ void TallDisplay::plot(std::int16_t x, std::int16_t y, std::int16_t colour, cons
 void TallDisplay::setPaletteEntry(std::int16_t index, std::int16_t red, std::int16_t green,
                                   std::int16_t blue, const Where&) {
     pc::Registers registers;
-    registers.ax = setDacRegisterCall;
+    registers.setAh(pc::videoFunctions::palette);
+    registers.setAl(pc::paletteFunctions::setDacRegister);
     registers.bx = static_cast<std::uint16_t>(index);
     registers.setDh(static_cast<std::uint8_t>(red));
     registers.setCh(static_cast<std::uint8_t>(green));

@@ -21,12 +21,12 @@ constexpr std::uint16_t fieldOffset = 0x1000;
 constexpr std::uint16_t nameOffset = 0x1008;
 constexpr std::size_t longestNameStem = 8;
 
-// DOS functions of int 21h, by their number in AH.
-constexpr std::uint8_t createFile = 0x3C;
-constexpr std::uint8_t openFile = 0x3D;
-constexpr std::uint8_t closeFile = 0x3E;
-constexpr std::uint8_t readFile = 0x3F;
-constexpr std::uint8_t movePointer = 0x42;
+// The DOS file functions that the reader calls.
+using pc::dosFunctions::closeFile;
+using pc::dosFunctions::createFile;
+using pc::dosFunctions::movePointer;
+using pc::dosFunctions::openFile;
+using pc::dosFunctions::readFile;
 constexpr std::uint8_t fromStart = 0;
 constexpr std::uint16_t normalAttributes = 0;
 

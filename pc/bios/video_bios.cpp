@@ -1,5 +1,6 @@
 #include "pc/bios/video_bios.h"
 
+#include "pc/bios/video_functions.h"
 #include "pc/bios/video_modes.h"
 #include "pc/machine.h"
 
@@ -21,55 +22,55 @@ void VideoBios::powerOn() {
 
 void VideoBios::call(Registers& registers) {
     switch (registers.ah()) {
-        case 0x00:
+        case videoFunctions::setMode:
             setMode(registers.al());
             break;
-        case 0x01:
+        case videoFunctions::setCursorShape:
             setCursorShape(registers.cx);
             break;
-        case 0x02:
+        case videoFunctions::setCursorPosition:
             setCursorPosition(registers.bh(), CellPosition{registers.dh(), registers.dl()});
             break;
-        case 0x03:
+        case videoFunctions::readCursor:
             getCursor(registers);
             break;
-        case 0x05:
+        case videoFunctions::selectPage:
             selectPage(registers.al());
             break;
-        case 0x06:
+        case videoFunctions::scrollUp:
             scroll(registers, ScrollDirection::up);
             break;
-        case 0x07:
+        case videoFunctions::scrollDown:
             scroll(registers, ScrollDirection::down);
             break;
-        case 0x08:
+        case videoFunctions::readCharacter:
             readCharacter(registers);
             break;
-        case 0x09:
+        case videoFunctions::writeCharactersAndAttribute:
             writeCharacters(registers, AttributeWrite::write);
             break;
-        case 0x0A:
+        case videoFunctions::writeCharacters:
             writeCharacters(registers, AttributeWrite::keep);
             break;
-        case 0x0E:
+        case videoFunctions::teletype:
             teletype(registers);
             break;
-        case 0x0F:
+        case videoFunctions::readMode:
             getMode(registers);
             break;
-        case 0x10:
+        case videoFunctions::palette:
             palette(registers);
             break;
-        case 0x11:
+        case videoFunctions::font:
             fontInformation(registers);
             break;
-        case 0x12:
+        case videoFunctions::alternateSelect:
             egaInformation(registers);
             break;
-        case 0x1A:
+        case videoFunctions::displayCombination:
             displayCombination(registers);
             break;
-        case 0x1B:
+        case videoFunctions::functionalityState:
             functionalityState(registers);
             break;
         default:

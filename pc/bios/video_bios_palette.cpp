@@ -1,4 +1,5 @@
 #include "pc/bios/video_bios.h"
+#include "pc/bios/video_functions.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -30,31 +31,33 @@ void VideoBios::paletteRegisters(Registers& registers) {
     Memory& memory = machine_.memory();
     const Linear table = farPointer(registers.es, registers.dx);
     switch (registers.al()) {
-        case 0x00:  // BL register, BH value
+        case paletteFunctions::setPaletteRegister:  // BL register, BH value
             if (registers.bl() < paletteRegisterCount)
                 setAttributeRegister(registers.bl(), registers.bh());
             break;
-        case 0x01:  // BH border
+        case paletteFunctions::setBorder:  // BH border
             setAttributeRegister(AttributeController::overscanColourIndex, registers.bh());
             break;
-        case 0x02:  // ES:DX the 16 palette registers, then the border
+        case paletteFunctions::setAllPaletteRegisters:  // ES:DX the 16 palette registers, then the
+                                                        // border
             for (std::uint8_t i = 0; i < paletteRegisterCount; ++i) {
                 setAttributeRegister(i, memory.read8(table + i));
             }
             setAttributeRegister(AttributeController::overscanColourIndex,
                                  memory.read8(table + paletteRegisterCount));
             break;
-        case 0x03:  // BL 0 background intensity, 1 blinking
+        case paletteFunctions::toggleBlinking:  // BL 0 background intensity, 1 blinking
             setBlinking(registers.bl());
             break;
-        case 0x07:  // BL register: BH its value
+        case paletteFunctions::readPaletteRegister:  // BL register: BH its value
             if (registers.bl() < paletteRegisterCount)
                 registers.setBh(attributeRegister(registers.bl()));
             break;
-        case 0x08:  // BH the border
+        case paletteFunctions::readBorder:  // BH the border
             registers.setBh(attributeRegister(AttributeController::overscanColourIndex));
             break;
-        case 0x09:  // ES:DX receives the 16 palette registers and the border
+        case paletteFunctions::readAllPaletteRegisters:  // ES:DX receives the 16 palette registers
+                                                         // and the border
             for (std::uint8_t i = 0; i < paletteRegisterCount; ++i) {
                 memory.write8(table + i, attributeRegister(i));
             }
@@ -69,22 +72,24 @@ void VideoBios::paletteRegisters(Registers& registers) {
 void VideoBios::dacRegisters(Registers& registers) {
     const Linear table = farPointer(registers.es, registers.dx);
     switch (registers.al()) {
-        case 0x10:  // BX register, DH red, CH green, CL blue
+        case paletteFunctions::setDacRegister:  // BX register, DH red, CH green, CL blue
             machine_.outb(Dac::writeIndexPort, registers.bl());
             machine_.outb(Dac::dataPort, registers.dh());
             machine_.outb(Dac::dataPort, registers.ch());
             machine_.outb(Dac::dataPort, registers.cl());
             break;
-        case 0x12:  // BX first register, CX count, ES:DX red, green, blue triples
+        case paletteFunctions::setDacBlock:  // BX first register, CX count, ES:DX red, green, blue
+                                             // triples
             setDacBlock(registers.bl(), registers.cx, table);
             break;
-        case 0x15:  // BX register: DH red, CH green, CL blue
+        case paletteFunctions::readDacRegister:  // BX register: DH red, CH green, CL blue
             machine_.outb(Dac::readIndexPort, registers.bl());
             registers.setDh(machine_.inb(Dac::dataPort));
             registers.setCh(machine_.inb(Dac::dataPort));
             registers.setCl(machine_.inb(Dac::dataPort));
             break;
-        case 0x17:  // BX first register, CX count: ES:DX receives the triples
+        case paletteFunctions::readDacBlock:  // BX first register, CX count: ES:DX receives the
+                                              // triples
             readDacBlock(registers.bl(), registers.cx, table);
             break;
         default:

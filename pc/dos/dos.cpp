@@ -1,5 +1,6 @@
 #include "pc/dos/dos.h"
 
+#include "pc/dos/dos_functions.h"
 #include "pc/dos/dos_names.h"
 #include "pc/dos/dos_time.h"
 #include "pc/machine.h"
@@ -38,29 +39,29 @@ void Dos::dispatch(Registers& registers) {
     Registers& r = registers;
     // clang-format off
     switch (r.ah()) {
-        case 0x00: exitProgram(0);
-        case 0x01: console_.readWithEcho(r); break;
-        case 0x06: console_.directConsole(r); break;
-        case 0x07:
-        case 0x08: r.setAl(console_.readCharacter()); break;
-        case 0x0A: console_.readLine(r); break;
-        case 0x0B: r.setAl(console_.inputStatus()); break;
-        case 0x0C: console_.flushThenInput(r); break;
-        case 0x0D: break;  // disk reset: the host writes through, nothing is held back
-        case 0x2A: dosDate(r); break;
-        case 0x2C: dosTime(r); break;
-        case 0x30: version(r); break;
-        case 0x33: breakChecking(r); break;
-        case 0x3C: r.ax = files_.create(fileName(r), r.cx); break;
-        case 0x3D: r.ax = files_.open(fileName(r), r.al()); break;
-        case 0x3E: files_.close(r.bx); break;
-        case 0x3F: r.ax = files_.read(r.bx, linear(r.ds, r.dx), r.cx); break;
-        case 0x40: r.ax = files_.write(r.bx, linear(r.ds, r.dx), r.cx); break;
-        case 0x42: seek(r); break;
-        case 0x44: deviceControl(r); break;
-        case 0x4C: exitProgram(r.al());
-        case 0x59: extendedError(r); break;
-        case 0x62: r.bx = pspSegment; break;
+        case dosFunctions::terminate: exitProgram(0);
+        case dosFunctions::readWithEcho: console_.readWithEcho(r); break;
+        case dosFunctions::directConsole: console_.directConsole(r); break;
+        case dosFunctions::readWithoutEcho:
+        case dosFunctions::readCheckingBreak: r.setAl(console_.readCharacter()); break;
+        case dosFunctions::readLine: console_.readLine(r); break;
+        case dosFunctions::inputStatus: r.setAl(console_.inputStatus()); break;
+        case dosFunctions::flushThenInput: console_.flushThenInput(r); break;
+        case dosFunctions::diskReset: break;  // the host writes through, nothing is held back
+        case dosFunctions::getDate: dosDate(r); break;
+        case dosFunctions::getTime: dosTime(r); break;
+        case dosFunctions::version: version(r); break;
+        case dosFunctions::breakChecking: breakChecking(r); break;
+        case dosFunctions::createFile: r.ax = files_.create(fileName(r), r.cx); break;
+        case dosFunctions::openFile: r.ax = files_.open(fileName(r), r.al()); break;
+        case dosFunctions::closeFile: files_.close(r.bx); break;
+        case dosFunctions::readFile: r.ax = files_.read(r.bx, linear(r.ds, r.dx), r.cx); break;
+        case dosFunctions::writeFile: r.ax = files_.write(r.bx, linear(r.ds, r.dx), r.cx); break;
+        case dosFunctions::movePointer: seek(r); break;
+        case dosFunctions::deviceControl: deviceControl(r); break;
+        case dosFunctions::exitWithCode: exitProgram(r.al());
+        case dosFunctions::extendedError: extendedError(r); break;
+        case dosFunctions::programSegmentPrefix: r.bx = pspSegment; break;
         default: r.setAl(0); break;  // what DOS answers for a function it has not
     }
     // clang-format on
@@ -80,7 +81,7 @@ void Dos::seek(Registers& registers) {
 
 // 44h: only the device information (00h).
 void Dos::deviceControl(Registers& registers) {
-    if (registers.al() != 0x00) fail(DosError::invalidFunction);
+    if (registers.al() != dosFunctions::deviceInformation) fail(DosError::invalidFunction);
     registers.dx = files_.deviceInformation(registers.bx);
 }
 

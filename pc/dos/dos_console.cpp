@@ -9,18 +9,17 @@
 #include <utility>
 
 #include "pc/bios/bios_data_area.h"
+#include "pc/bios/video_functions.h"
 #include "pc/dos/dos.h"
 #include "pc/interrupt_vectors.h"
+#include "pc/keyboard/keyboard_functions.h"
 #include "pc/machine.h"
 
 namespace pc {
 
 namespace {
 
-constexpr std::uint8_t teletypeFunction = 0x0E;
 constexpr std::uint8_t teletypeColour = 0x07;  // light grey, for the graphics modes
-constexpr std::uint8_t takeKeyFunction = 0x00;
-constexpr std::uint8_t peekKeyFunction = 0x01;
 constexpr std::uint8_t directInputRequest = 0xFF;
 constexpr std::uint8_t characterReady = 0xFF;
 constexpr std::uint8_t noCharacter = 0x00;
@@ -56,7 +55,7 @@ void DosConsole::output(std::uint8_t character) {
         return;
     }
     Registers registers;
-    registers.setAh(teletypeFunction);
+    registers.setAh(videoFunctions::teletype);
     registers.setAl(character);
     registers.setBl(teletypeColour);
     registers.setBh(machine_.memory().read8(bda::at(bda::activePage)));
@@ -74,14 +73,14 @@ void DosConsole::writeOutput(std::span<const std::uint8_t> bytes) {
 // Int 16h functions 00h and 01h, through which DOS's console driver reads the keyboard.
 std::uint16_t DosConsole::takeKey() {
     Registers registers;
-    registers.setAh(takeKeyFunction);
+    registers.setAh(keyboardFunctions::takeKey);
     machine_.interrupt(vectors::keyboard, registers);
     return registers.ax;
 }
 
 bool DosConsole::keyWaiting() {
     Registers registers;
-    registers.setAh(peekKeyFunction);
+    registers.setAh(keyboardFunctions::peekKey);
     machine_.interrupt(vectors::keyboard, registers);
     return !registers.zero;
 }

@@ -18,6 +18,16 @@ namespace pc {
 constexpr std::uint16_t pspSegment = 0x1000;
 constexpr std::uint16_t dataSegment = pspSegment + 0x10;
 
+// DOS's file functions (int 21h) by their number in AH.
+namespace dosFunctions {
+inline constexpr std::uint8_t createFile = 0x3C;
+inline constexpr std::uint8_t openFile = 0x3D;
+inline constexpr std::uint8_t closeFile = 0x3E;
+inline constexpr std::uint8_t readFile = 0x3F;
+inline constexpr std::uint8_t writeFile = 0x40;
+inline constexpr std::uint8_t movePointer = 0x42;
+}  // namespace dosFunctions
+
 // All that a program keeping its files through DOS sees of the machine: the int 21h call, and
 // its own data segment, where DOS takes the names and buffers that it is given. The registers
 // and DOS's error codes are plain values.

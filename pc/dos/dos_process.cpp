@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -58,16 +59,16 @@ void Dos::version(Registers& registers) const {
 // 33h: AL 00h get (DL), 01h set from DL, 05h the boot drive, 06h the true version.
 void Dos::breakChecking(Registers& registers) {
     switch (registers.al()) {
-        case 0x00:
+        case dosFunctions::getBreakChecking:
             registers.setDl(breakChecking_ ? 1 : 0);
             break;
-        case 0x01:
+        case dosFunctions::setBreakChecking:
             breakChecking_ = (registers.dl() & 1) != 0;
             break;
-        case 0x05:
+        case dosFunctions::getBootDrive:
             registers.setDl(bootDriveC);
             break;
-        case 0x06:
+        case dosFunctions::getTrueVersion:
             registers.bx = static_cast<std::uint16_t>((dosMinorVersion << 8) | dosMajorVersion);
             registers.dx = 0;
             break;

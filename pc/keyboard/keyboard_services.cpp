@@ -3,6 +3,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/keyboard/keyboard.h"
 #include "pc/keyboard/keyboard_flags.h"
+#include "pc/keyboard/keyboard_functions.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -33,22 +34,22 @@ constexpr std::uint8_t low(std::uint16_t word) {
 
 void Keyboard::call(Registers& registers) {
     switch (registers.ah()) {
-        case 0x00:
+        case keyboardFunctions::takeKey:
             registers.ax = takeKey(KeyForm::standard);
             break;
-        case 0x10:
+        case keyboardFunctions::takeEnhancedKey:
             registers.ax = takeKey(KeyForm::enhanced);
             break;
-        case 0x01:
+        case keyboardFunctions::peekKey:
             peekKey(registers, KeyForm::standard);
             break;
-        case 0x11:
+        case keyboardFunctions::peekEnhancedKey:
             peekKey(registers, KeyForm::enhanced);
             break;
-        case 0x02:
+        case keyboardFunctions::shiftFlags:
             registers.setAl(read(bda::keyboardFlags));
             break;
-        case 0x12:
+        case keyboardFunctions::enhancedShiftFlags:
             registers.setAl(read(bda::keyboardFlags));
             registers.setAh(extendedShiftFlags());
             break;
