@@ -53,14 +53,23 @@ TEST_P(TileCheckCases, CountsFieldsAndSamplesAsTheViewerReadsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TileCheckCases,
     testing::Values(
-        CheckCase{"whole_tile", repeated(" -100", 7200) + repeated(" 4321", 7200), 14400, 0,
-                  -100, 4321, {}},
+        CheckCase{"whole_tile",
+                  repeated(" -100", 7200) + repeated(" 4321", 7200),
+                  14400,
+                  0,
+                  -100,
+                  4321,
+                  {}},
         // Line ends shift every field after the first: " \r\n 2" reads as 2, "00\r\n " as 0.
         CheckCase{"line_ends", "  100\r\n  200\r\n  300\r\n", 4, 1, 0, 300, {}},
-        CheckCase{"too_short", "  12", 0, 4, 12, 12, {}},
-        CheckCase{"empty", "", 0, 0, 0, 0, {}},
-        CheckCase{"bad_fields", std::string("  1.5") + " 1.5%" + "    7" + "99999" + "  &H1" + "-3",
-                  5, 2, -3, 7, {5, 15}},
+        CheckCase{"too_short", "  12", 0, 4, 12, 12, {}}, CheckCase{"empty", "", 0, 0, 0, 0, {}},
+        CheckCase{"bad_fields",
+                  std::string("  1.5") + " 1.5%" + "    7" + "99999" + "  &H1" + "-3",
+                  5,
+                  2,
+                  -3,
+                  7,
+                  {5, 15}},
         CheckCase{"no_field_reads", "1e999", 1, 0, 0, 0, {0}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -34,8 +34,8 @@ std::vector<PixelPoint> toGeographic(void* transformer, std::vector<PixelPoint> 
         y.push_back(p.y);
     }
     std::vector<int> success(points.size(), 0);
-    GDALGenImgProjTransform(transformer, FALSE, static_cast<int>(points.size()), x.data(),
-                            y.data(), z.data(), success.data());
+    GDALGenImgProjTransform(transformer, FALSE, static_cast<int>(points.size()), x.data(), y.data(),
+                            z.data(), success.data());
     for (std::size_t n = 0; n < points.size(); ++n) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         points[n] = success[n] ? PixelPoint{x[n], y[n]} : PixelPoint{nan, nan};
@@ -89,10 +89,9 @@ void RasterSource::measure() {
 
     const int width = dataset_->GetRasterXSize();
     const int height = dataset_->GetRasterYSize();
-    GeoBounds bounds{std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity()};
+    GeoBounds bounds{
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     for (const PixelPoint& p : toGeographic(transformer.get(), outline(width, height))) {
         if (std::isnan(p.x)) continue;
         bounds = GeoBounds{std::min(bounds.south, p.y), std::min(bounds.west, p.x),
@@ -102,8 +101,9 @@ void RasterSource::measure() {
 
     const double middleX = width / 2.0;
     const double middleY = height / 2.0;
-    const std::vector<PixelPoint> cell = toGeographic(
-        transformer.get(), {{middleX, middleY}, {middleX + 1.0, middleY}, {middleX, middleY + 1.0}});
+    const std::vector<PixelPoint> cell =
+        toGeographic(transformer.get(),
+                     {{middleX, middleY}, {middleX + 1.0, middleY}, {middleX, middleY + 1.0}});
     const double across = std::hypot(cell[1].x - cell[0].x, cell[1].y - cell[0].y);
     const double down = std::hypot(cell[2].x - cell[0].x, cell[2].y - cell[0].y);
     const bool finer = std::max(across, down) < cellDegrees * (1.0 - sameSizeTolerance);

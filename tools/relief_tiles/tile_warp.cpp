@@ -2,9 +2,9 @@
 
 #include <gdalwarper.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
-#include <algorithm>
 #include <memory>
 
 #include "tools/relief_tiles/gdal_errors.h"
@@ -30,9 +30,12 @@ GDALDatasetUniquePtr tileRaster(const RasterSource& source, core::TileKey key) {
     GDALDatasetUniquePtr raster(
         memory->Create("", cellsPerDegree, cellsPerDegree, 1, GDT_Float64, nullptr));
     if (!raster) throw ToolError(withGdalReason("cannot make a tile in memory"));
-    std::array<double, 6> geoTransform{
-        static_cast<double>(key.longitude), cellDegrees, 0.0, key.latitude + 1.0, 0.0,
-        -cellDegrees};
+    std::array<double, 6> geoTransform{static_cast<double>(key.longitude),
+                                       cellDegrees,
+                                       0.0,
+                                       key.latitude + 1.0,
+                                       0.0,
+                                       -cellDegrees};
     raster->SetGeoTransform(geoTransform.data());
     raster->SetSpatialRef(&source.geographic());
     GDALRasterBand* band = raster->GetRasterBand(1);
@@ -46,8 +49,7 @@ std::unique_ptr<GDALWarpOptions, WarpOptionsDeleter> warpOptions(const RasterSou
     std::unique_ptr<GDALWarpOptions, WarpOptionsDeleter> options(GDALCreateWarpOptions());
     options->hSrcDS = GDALDataset::ToHandle(&source.dataset());
     options->hDstDS = GDALDataset::ToHandle(&tile);
-    options->eResampleAlg =
-        source.resampling() == Resampling::average ? GRA_Average : GRA_Bilinear;
+    options->eResampleAlg = source.resampling() == Resampling::average ? GRA_Average : GRA_Bilinear;
     options->eWorkingDataType = GDT_Float64;
     // The first band only; the arrays belong to the options, which free them with CPLFree.
     options->nBandCount = 1;
@@ -97,10 +99,9 @@ std::vector<double> warpTile(const RasterSource& source, core::TileKey key,
     // The tile's rows run from the south; GDAL's from the north.
     std::vector<double> samples(cellsPerTile);
     for (int row = 0; row < cellsPerDegree; ++row) {
-        std::copy_n(northUp.begin() + static_cast<std::ptrdiff_t>(
-                                          cellIndex(cellsPerDegree - 1 - row, 0)),
-                    cellsPerDegree,
-                    samples.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, 0)));
+        std::copy_n(
+            northUp.begin() + static_cast<std::ptrdiff_t>(cellIndex(cellsPerDegree - 1 - row, 0)),
+            cellsPerDegree, samples.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, 0)));
     }
     return samples;
 }
