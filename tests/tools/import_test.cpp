@@ -34,8 +34,12 @@ RasterSpec onGrid(int south, int west, int widthDegrees, int heightDegrees, Valu
     RasterSpec spec;
     spec.width = widthDegrees * cellsPerDegree;
     spec.height = heightDegrees * cellsPerDegree;
-    spec.geoTransform = {static_cast<double>(west), cell, 0.0,
-                         static_cast<double>(south + heightDegrees), 0.0, -cell};
+    spec.geoTransform = {static_cast<double>(west),
+                         cell,
+                         0.0,
+                         static_cast<double>(south + heightDegrees),
+                         0.0,
+                         -cell};
     for (int line = 0; line < spec.height; ++line) {
         for (int column = 0; column < spec.width; ++column) {
             spec.values.push_back(value(spec.height - 1 - line, column));
@@ -111,8 +115,9 @@ TEST_F(ImportTest, NoDataAndCellsOutsideTheSourceBecomeZero) {
     spec.driver = "AAIGrid";
     spec.noData = -9999.0;
     testsupport::writeRaster(source("grid.asc"), spec);
-    EXPECT_EQ(import(source("grid.asc")), "relief-tiles: 1 tiles written, 0 skipped, 0 values "
-                                          "clamped, 1310 cells without data\n");
+    EXPECT_EQ(import(source("grid.asc")),
+              "relief-tiles: 1 tiles written, 0 skipped, 0 values "
+              "clamped, 1310 cells without data\n");
     const std::vector<std::int16_t> samples = viewerSamples(TileKey{45, 7});
     EXPECT_EQ(samples[cellIndex(0, 0)], 0);
     EXPECT_EQ(samples[cellIndex(0, 1)], 1);
@@ -191,12 +196,12 @@ TEST_F(ImportTest, ExistingTilesAreSkippedUnlessForced) {
 // rounded, halves away from zero.
 TEST_F(ImportTest, AltitudesBeyondAFieldAreClampedAndCounted) {
     testsupport::writeRaster(source("high.tif"), onGrid(0, 0, 1, 1, [](int row, int column) {
-        if (row == 0 && column == 0) return 40000.0;
-        if (row == 0 && column == 1) return -20000.0;
-        if (row == 0 && column == 2) return 32767.4;
-        if (row == 0 && column == 3) return -9999.5;
-        return 12.5;
-    }));
+                                 if (row == 0 && column == 0) return 40000.0;
+                                 if (row == 0 && column == 1) return -20000.0;
+                                 if (row == 0 && column == 2) return 32767.4;
+                                 if (row == 0 && column == 3) return -9999.5;
+                                 return 12.5;
+                             }));
     EXPECT_EQ(import(source("high.tif")),
               "relief-tiles: 1 tiles written, 0 skipped, 3 values clamped, 0 cells without data\n");
     const std::vector<std::int16_t> samples = viewerSamples(TileKey{0, 0});

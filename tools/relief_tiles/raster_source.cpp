@@ -58,7 +58,8 @@ std::vector<PixelPoint> outline(int width, int height) {
 }  // namespace
 
 RasterSource::RasterSource(const std::string& path) {
-    dataset_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    dataset_.reset(
+        GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
     if (!dataset_) throw ToolError(withGdalReason("cannot open " + path));
     if (dataset_->GetRasterCount() < 1) throw ToolError(path + " has no raster band");
     std::array<double, 6> geoTransform{};

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# relief-tiles import end to end: a raster made with gdal_translate becomes the picture block,
+# byte for byte, and FERU-3 draws it pixel for pixel; bad input is one line and a failure
+# status, with no tile left behind.
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/feru3.sh"
+tool="$E2E_BIN/../tools/relief-tiles"
+export LC_ALL=C
+
+# The picture block's altitudes as one ESRI ASCII grid of latitudes 30 to 32 by longitudes 89
+# to 92, its northern row first; gdal_translate puts it exactly on the tiles' grid.
+mkdir expected tiles
+python3 - "$lib" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import feru3
+feru3.write_picture_block("expected")
+n = feru3.TILE_SAMPLES
+with open("block.asc", "w") as grid:
+    grid.write(f"ncols {3 * n}\nnrows {2 * n}\nxllcorner 89\nyllcorner 30\ncellsize {1 / n}\n")
+    for line in range(2 * n):
+        i, r = divmod(2 * n - 1 - line, n)
+        grid.write(" ".join(str(20 * feru3.picture_step(i, column // n, r, column % n))
+                            for column in range(3 * n)) + "\n")
+PY
+gdal_translate -q -a_srs EPSG:4326 -a_ullr 89 32 92 30 block.asc block.tif ||
+    fail "gdal_translate"
+
+"$tool" import block.tif --dir tiles >out 2>err
+expect_status "import" 0 $?
+expect_one_line "import summary" out \
+    '^relief-tiles: 6 tiles written, 0 skipped, 0 values clamped, 0 cells without data$'
+[ -s err ] && fail "import: standard error: $(cat err)"
+for tile in expected/*; do
+    cmp -s "$tile" "tiles/${tile#expected/}" || fail "import: ${tile#expected/} differs"
+done
+"$tool" check tiles/* >out 2>&1
+expect_status "check of the imported tiles" 0 $?
+
+# A second import skips every tile and leaves it as it was.
+"$tool" import block.tif --dir tiles >out 2>err
+expect_status "import again" 0 $?
+grep -q "0 tiles written, 6 skipped" out || fail "import again: $(cat out)"
+[ "$(grep -c '^relief-tiles: skipped' err)" -eq 6 ] || fail "import again: $(cat err)"
+
+# FERU-3 on the imported block draws the picture block.
+(cd tiles && keys $((2 * samples_per_pass)) | run_feru3 "$work/picture" >/dev/null 2>"$work/err")
+expect_status "FERU-3 on the imported block" 0 $?
+check "FERU-3 on the imported block" "$work/picture" <<'PY'
+png = snapshot.read_png(sys.argv[1] + ".png")
+feru3.check_pixels(png, feru3.SAMPLES_PER_PASS)
+PY
+
+# Bad input: one line on standard error (GDAL's own messages folded into it), status 1, and
+# nothing written.
+echo "not a raster" >text.tif
+gdal_create -q -outsize 8 8 -bands 1 bare.tif || fail "gdal_create without georeferencing"
+mkdir empty
+while IFS='|' read -r what pattern arguments; do
+    # shellcheck disable=SC2086
+    "$tool" import $arguments >out 2>err
+    expect_status "$what" 1 $?
+    expect_one_line "$what" err "$pattern"
+    [ -z "$(ls -A empty)" ] || fail "$what: left behind: $(ls -A empty)"
+done <<'CASES'
+missing source|^relief-tiles: cannot open none.tif: .*none.tif|none.tif --dir empty
+not a raster|^relief-tiles: cannot open text.tif: .*not recognized|text.tif --dir empty
+no georeferencing|^relief-tiles: bare.tif is not georeferenced|bare.tif --dir empty
+area beside the source|^relief-tiles: the area misses the source|block.tif --dir empty --area 10,10,11,11
+directory missing|^relief-tiles: cannot write tiles into none: |block.tif --dir none
+CASES
+
+# A disk that fills up: the file size limit, smaller than a tile, stands in for it (its signal
+# ignored, so that the write fails instead); the temporary file goes with the failure.
+(trap '' XFSZ; ulimit -f 50; exec "$tool" import block.tif --dir empty) >out 2>err
+expect_status "disk full" 1 $?
+expect_one_line "disk full" err '^relief-tiles: cannot write .*: File too large$'
+[ -z "$(ls -A empty)" ] || fail "disk full: left behind: $(ls -A empty)"
+
+# check: status 1 with a field that stops the viewer, 2 for a usage error.
+printf '  100 1.5%%  300' >bad.30S
+"$tool" check bad.30S >out 2>&1
+expect_status "check of a bad tile" 1 $?
+grep -q '^bad.30S: byte 5: Type mismatch$' out || fail "check of a bad tile: $(cat out)"
+"$tool" check >out 2>&1
+expect_status "check without a file" 2 $?
+
+finish
