@@ -61,6 +61,11 @@ void checkDirectory(const std::filesystem::path& directory) {
     }
 }
 
+void reportSkipped(const std::string& name, std::ostream& err, ImportCounts& counts) {
+    err << "relief-tiles: skipped " << name << ": it exists (--force replaces it)\n";
+    ++counts.skipped;
+}
+
 // No data becomes the altitude 0, counted.
 void fillWithoutData(std::vector<double>& samples, ImportCounts& counts) {
     for (double& sample : samples) {
@@ -84,8 +89,7 @@ void runImport(const ImportRequest& request, std::ostream& out, std::ostream& er
     for (std::size_t n = 0; n < tiles.size(); ++n) {
         const std::string name = core::tileFileName(tiles[n]);
         if (request.overwrite == Overwrite::refuse && tileExists(request.directory, name)) {
-            err << "relief-tiles: skipped " << name << ": it exists (--force replaces it)\n";
-            ++counts.skipped;
+            reportSkipped(name, err, counts);
             continue;
         }
         const double share = 1.0 / static_cast<double>(tiles.size());
@@ -98,8 +102,8 @@ void runImport(const ImportRequest& request, std::ostream& out, std::ostream& er
         if (writeTile(request.directory, name, bytes, request.overwrite) == WriteOutcome::written) {
             ++counts.written;
         } else {
-            err << "relief-tiles: skipped " << name << ": it exists (--force replaces it)\n";
-            ++counts.skipped;
+            // Made by someone else while this tile was computed.
+            reportSkipped(name, err, counts);
         }
     }
     meter(1.0, nullptr, nullptr);
