@@ -21,7 +21,7 @@ using relief::cellIndex;
 using relief::cellsPerDegree;
 using relief::cellsPerTile;
 using relief::ImportRequest;
-using testsupport::RasterSpec;
+using testsupport::TestRaster;
 using testsupport::viewerSamples;
 
 constexpr double cell = 1.0 / cellsPerDegree;
@@ -30,22 +30,22 @@ constexpr std::size_t closingSample = cellsPerTile;
 // A geographic raster exactly on the tiles' grid, WIDTH x HEIGHT degrees from its south-west
 // corner, its value at each cell given from the south-west.
 template <typename Value>
-RasterSpec onGrid(int south, int west, int widthDegrees, int heightDegrees, Value value) {
-    RasterSpec spec;
-    spec.width = widthDegrees * cellsPerDegree;
-    spec.height = heightDegrees * cellsPerDegree;
-    spec.geoTransform = {static_cast<double>(west),
-                         cell,
-                         0.0,
-                         static_cast<double>(south + heightDegrees),
-                         0.0,
-                         -cell};
-    for (int line = 0; line < spec.height; ++line) {
-        for (int column = 0; column < spec.width; ++column) {
-            spec.values.push_back(value(spec.height - 1 - line, column));
+TestRaster onGrid(int south, int west, int widthDegrees, int heightDegrees, Value value) {
+    TestRaster raster;
+    raster.width = widthDegrees * cellsPerDegree;
+    raster.height = heightDegrees * cellsPerDegree;
+    raster.geoTransform = {static_cast<double>(west),
+                           cell,
+                           0.0,
+                           static_cast<double>(south + heightDegrees),
+                           0.0,
+                           -cell};
+    for (int line = 0; line < raster.height; ++line) {
+        for (int column = 0; column < raster.width; ++column) {
+            raster.values.push_back(value(raster.height - 1 - line, column));
         }
     }
-    return spec;
+    return raster;
 }
 
 // Unique altitudes for each cell of two tiles side by side: row * 100 + column, the eastern
@@ -105,16 +105,16 @@ TEST_F(ImportTest, GeographicSourceOnTheGridIsCopiedExactly) {
 // An ESRI ASCII grid with a no-data value on its diagonal and its northern ten rows missing:
 // the 110 diagonal cells and the 1200 beyond the source's edge become 0, counted.
 TEST_F(ImportTest, NoDataAndCellsOutsideTheSourceBecomeZero) {
-    RasterSpec spec = onGrid(45, 7, 1, 1, [](int row, int column) {
+    TestRaster raster = onGrid(45, 7, 1, 1, [](int row, int column) {
         return row == column ? -9999.0 : row * 100.0 + column;
     });
     // The northern ten rows are missing from the source.
-    spec.height -= 10;
-    spec.values.erase(spec.values.begin(), spec.values.begin() + 10 * cellsPerDegree);
-    spec.geoTransform->at(3) -= 10 * cell;
-    spec.driver = "AAIGrid";
-    spec.noData = -9999.0;
-    testsupport::writeRaster(source("grid.asc"), spec);
+    raster.height -= 10;
+    raster.values.erase(raster.values.begin(), raster.values.begin() + 10 * cellsPerDegree);
+    raster.geoTransform->at(3) -= 10 * cell;
+    raster.driver = "AAIGrid";
+    raster.noData = -9999.0;
+    testsupport::writeRaster(source("grid.asc"), raster);
     EXPECT_EQ(import(source("grid.asc")),
               "relief-tiles: 1 tiles written, 0 skipped, 0 values "
               "clamped, 1310 cells without data\n");
@@ -130,14 +130,15 @@ TEST_F(ImportTest, NoDataAndCellsOutsideTheSourceBecomeZero) {
 // A source coarser than the grid is interpolated: a ramp of 40 units a coarse cell gives 20
 // a tile cell between the coarse cells' centres, where averaging would give steps.
 TEST_F(ImportTest, CoarserSourceIsInterpolatedBilinearly) {
-    RasterSpec spec;
-    spec.width = 60;
-    spec.height = 60;
-    spec.geoTransform = {10.0, 2 * cell, 0.0, 51.0, 0.0, -2 * cell};
-    for (int line = 0; line < spec.height; ++line) {
-        for (int column = 0; column < spec.width; ++column) spec.values.push_back(40.0 * column);
+    TestRaster raster;
+    raster.width = 60;
+    raster.height = 60;
+    raster.geoTransform = {10.0, 2 * cell, 0.0, 51.0, 0.0, -2 * cell};
+    for (int line = 0; line < raster.height; ++line) {
+        for (int column = 0; column < raster.width; ++column)
+            raster.values.push_back(40.0 * column);
     }
-    testsupport::writeRaster(source("coarse.tif"), spec);
+    testsupport::writeRaster(source("coarse.tif"), raster);
     import(source("coarse.tif"));
     const std::vector<std::int16_t> samples = viewerSamples(TileKey{50, 10});
     for (const int column : {2, 3, 50, 117}) {
@@ -148,17 +149,17 @@ TEST_F(ImportTest, CoarserSourceIsInterpolatedBilinearly) {
 // A projected source, 500 m cells in UTM zone 45 north, 1000 west of its central meridian
 // (87 degrees east) and 3000 east of it, averaged onto the two tiles it touches.
 TEST_F(ImportTest, ProjectedSourceIsAveragedOntoGeographicTiles) {
-    RasterSpec spec;
-    spec.width = 200;
-    spec.height = 100;
-    spec.coordinateSystem = "EPSG:32645";
-    spec.geoTransform = {450000.0, 500.0, 0.0, 3400000.0, 0.0, -500.0};
-    for (int line = 0; line < spec.height; ++line) {
-        for (int column = 0; column < spec.width; ++column) {
-            spec.values.push_back(column < 100 ? 1000.0 : 3000.0);
+    TestRaster raster;
+    raster.width = 200;
+    raster.height = 100;
+    raster.coordinateSystem = "EPSG:32645";
+    raster.geoTransform = {450000.0, 500.0, 0.0, 3400000.0, 0.0, -500.0};
+    for (int line = 0; line < raster.height; ++line) {
+        for (int column = 0; column < raster.width; ++column) {
+            raster.values.push_back(column < 100 ? 1000.0 : 3000.0);
         }
     }
-    testsupport::writeRaster(source("utm.tif"), spec);
+    testsupport::writeRaster(source("utm.tif"), raster);
     import(source("utm.tif"));
     EXPECT_EQ(files(), (std::set<std::string>{"30086.30S", "30087.30S"}));
     const std::vector<std::int16_t> west = viewerSamples(TileKey{30, 86});
@@ -229,10 +230,10 @@ TEST_P(ImportRefusal, SaysWhyAndLeavesNothingBehind) {
     } else if (name == "missing") {
         request.source = source("none.tif");
     } else if (name == "not_georeferenced") {
-        RasterSpec spec = onGrid(0, 0, 1, 1, [](int, int) { return 1.0; });
-        spec.geoTransform.reset();
-        spec.coordinateSystem.clear();
-        testsupport::writeRaster(path, spec);
+        TestRaster raster = onGrid(0, 0, 1, 1, [](int, int) { return 1.0; });
+        raster.geoTransform.reset();
+        raster.coordinateSystem.clear();
+        testsupport::writeRaster(path, raster);
     } else {
         testsupport::writeRaster(path, onGrid(0, 0, 1, 1, [](int, int) { return 1.0; }));
         if (name == "area_misses") request.area = relief::GeoBounds{10, 10, 11, 11};

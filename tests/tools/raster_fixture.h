@@ -19,7 +19,7 @@ namespace testsupport {
 // A small raster with known values, made through GDAL itself: a geotransform (west edge, cell
 // width, 0, north edge, 0, -cell height), a coordinate system given as GDAL takes it ("EPSG:4326"),
 // or none, and its values row by row from the north.
-struct RasterSpec {
+struct TestRaster {
     std::string driver = "GTiff";
     int width = 0;
     int height = 0;
@@ -29,31 +29,31 @@ struct RasterSpec {
     std::optional<double> noData;
 };
 
-inline void writeRaster(const std::filesystem::path& path, const RasterSpec& spec) {
+inline void writeRaster(const std::filesystem::path& path, const TestRaster& raster) {
     GDALAllRegister();
     GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-    GDALDatasetUniquePtr raster(
-        memory->Create("", spec.width, spec.height, 1, GDT_Float64, nullptr));
-    ASSERT_TRUE(raster);
-    if (spec.geoTransform) {
-        std::array<double, 6> transform = *spec.geoTransform;
-        raster->SetGeoTransform(transform.data());
+    GDALDatasetUniquePtr made(
+        memory->Create("", raster.width, raster.height, 1, GDT_Float64, nullptr));
+    ASSERT_TRUE(made);
+    if (raster.geoTransform) {
+        std::array<double, 6> transform = *raster.geoTransform;
+        made->SetGeoTransform(transform.data());
     }
-    if (!spec.coordinateSystem.empty()) {
+    if (!raster.coordinateSystem.empty()) {
         OGRSpatialReference system;
-        system.SetFromUserInput(spec.coordinateSystem.c_str());
-        raster->SetSpatialRef(&system);
+        system.SetFromUserInput(raster.coordinateSystem.c_str());
+        made->SetSpatialRef(&system);
     }
-    GDALRasterBand* band = raster->GetRasterBand(1);
-    if (spec.noData) band->SetNoDataValue(*spec.noData);
-    std::vector<double> values = spec.values;
-    ASSERT_EQ(band->RasterIO(GF_Write, 0, 0, spec.width, spec.height, values.data(), spec.width,
-                             spec.height, GDT_Float64, 0, 0, nullptr),
+    GDALRasterBand* band = made->GetRasterBand(1);
+    if (raster.noData) band->SetNoDataValue(*raster.noData);
+    std::vector<double> values = raster.values;
+    ASSERT_EQ(band->RasterIO(GF_Write, 0, 0, raster.width, raster.height, values.data(),
+                             raster.width, raster.height, GDT_Float64, 0, 0, nullptr),
               CE_None);
-    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(spec.driver.c_str());
+    GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(raster.driver.c_str());
     ASSERT_NE(driver, nullptr);
     GDALDatasetUniquePtr copy(
-        driver->CreateCopy(path.c_str(), raster.get(), FALSE, nullptr, nullptr, nullptr));
+        driver->CreateCopy(path.c_str(), made.get(), FALSE, nullptr, nullptr, nullptr));
     ASSERT_TRUE(copy);
 }
 
