@@ -89,6 +89,7 @@ void TerminalDevice::giveScreenBack() {
     if (!takenOver_ || screenGivenBack_) return;
     screenGivenBack_ = true;
     writeTerminalRestore(fd_);
+    readAnswersOwed(fd_);
     notePaletteState(PaletteState::asFound);
 }
 
