@@ -89,7 +89,6 @@ void TerminalDevice::giveScreenBack() {
     if (!takenOver_ || screenGivenBack_) return;
     screenGivenBack_ = true;
     writeTerminalRestore(fd_);
-    readAnswersOwed(fd_);
     notePaletteState(PaletteState::asFound);
 }
 

@@ -27,6 +27,8 @@ using Clock = std::chrono::steady_clock;
 // Blinking characters: 16 frames shown and 16 hidden at the VGA's 70 Hz.
 constexpr std::chrono::milliseconds blinkHalfPeriodMs{229};
 constexpr std::size_t readChunkBytes = 256;
+// At the end, how long the answers still to come are waited for.
+constexpr std::chrono::milliseconds lastAnswerPatienceMs{1000};
 
 pc::BlinkPhase blinkPhaseAt(Clock::time_point now) {
     const auto halves =
@@ -52,6 +54,8 @@ class TerminalHost : public FrontEnd {
     // The screen goes back to what it was, and the program's last text stays below the prompt
     // that started it, as on the PC.
     ~TerminalHost() override {
+        terminal_->giveScreenBack();
+        readAnswersStillToCome();
         terminal_->restore();
         printFinalTextScreen(machine_, terminal_->fd());
     }
@@ -78,6 +82,28 @@ class TerminalHost : public FrontEnd {
     }
 
   private:
+    // The answers still to come are read here, so that none reaches the shell as typed input
+    // once the modes are given back: a last status request, whose answer comes after all the
+    // others. Not for a terminal that does not answer; the keys typed meanwhile are dropped,
+    // since the program has ended.
+    void readAnswersStillToCome() {
+        if (!pacer_ || pacer_->mode() == PacingMode::unanswered) return;
+        // A terminal not yet heard gets the rest of its time to answer the query at the start.
+        const Clock::time_point deadline = pacer_->mode() == PacingMode::probing
+                                               ? pacer_->nextCheck()
+                                               : Clock::now() + lastAnswerPatienceMs;
+        if (!terminal_->write(statusRequestBytes)) return;
+        int awaited = pacer_->answersAwaited() + 1;
+        while (awaited > 0 && Clock::now() < deadline) {
+            const Input got = waitForInput(deadline);
+            if (got.kind == Input::Kind::gone) return;
+            input_.feed(got.bytes);
+            for (const TerminalReply reply : input_.takeReplies()) {
+                if (reply == TerminalReply::status) --awaited;
+            }
+        }
+    }
+
     void drawFrame(Clock::time_point now) {
         const TerminalFrame frame =
             composeFrame(machine_, terminal_->size(), blinkPhaseAt(now), pictureColours_);

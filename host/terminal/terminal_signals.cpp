@@ -58,10 +58,11 @@ long monotonicMs() {
     return now.tv_sec * 1000 + now.tv_nsec / 1'000'000;
 }
 
-}  // namespace
-
-void readAnswersOwed(int fd) {
-    int awaited = answersOwed.exchange(0, std::memory_order_relaxed);
+// Reads, and drops, what the terminal sends until the answers it owes have come, and that of
+// one request more sent here (answers come in order), or for a second at most: an answer that
+// came once the modes are given back would reach the shell as typed input.
+void readOwedAnswers(int fd) {
+    int awaited = answersOwed.load(std::memory_order_relaxed);
     if (awaited <= 0) return;
     writeAll(fd, statusRequest, sizeof statusRequest - 1);
     ++awaited;
@@ -90,11 +91,9 @@ void readAnswersOwed(int fd) {
     }
 }
 
-namespace {
-
 void giveBack(int fd) {
     writeTerminalRestore(fd);
-    readAnswersOwed(fd);
+    readOwedAnswers(fd);
     // A shell that has seen another process of the job stop first has taken the terminal, and
     // set modes of its own: setting ours from the background would clobber them, and stop the
     // process with SIGTTOU before its own stop.

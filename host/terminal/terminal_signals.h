@@ -51,14 +51,9 @@ enum class PaletteState { asFound, redefined };
 void notePaletteState(PaletteState state);
 
 // How many answers to status requests the terminal still owes (none for a terminal that does
-// not answer), for readAnswersOwed.
+// not answer), so that giving the terminal back on a signal first reads them, for a second at
+// most, and none reaches the shell as typed input.
 void noteAnswersOwed(int count);
-
-// Reads, and drops, what the terminal sends until the answers it owes have come, and that of
-// one request more sent here (answers come in order), or for a second at most: an answer that
-// came once the modes are given back would reach the shell as typed input. Every way of giving
-// the terminal back calls it, a signal's included. Async-signal-safe.
-void readAnswersOwed(int fd);
 
 // Writes what gives the terminal back: terminalPaletteResetBytes when the palette is
 // redefined, then terminalRestoreBytes. Async-signal-safe.
