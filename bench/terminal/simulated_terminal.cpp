@@ -65,7 +65,7 @@ int number(std::string_view text, int fallback) {
     return result.ec == std::errc{} ? value : fallback;
 }
 
-// One component of an X colour specification "rgb:r/g/b" of 1 to 4 hex digits, as 8 bits.
+// One component of an X colour "rgb:r/g/b" of 1 to 4 hex digits, as 8 bits.
 std::uint8_t component(std::string_view hex) {
     unsigned value = 0;
     std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
@@ -73,9 +73,9 @@ std::uint8_t component(std::string_view hex) {
     return maximum == 0 ? 0 : static_cast<std::uint8_t>(value * 255 / maximum);
 }
 
-bool parseRgb(std::string_view spec, Colour8& colour) {
-    if (!spec.starts_with("rgb:")) return false;
-    const std::vector<std::string> parts = split(spec.substr(4), '/');
+bool parseRgb(std::string_view text, Colour8& colour) {
+    if (!text.starts_with("rgb:")) return false;
+    const std::vector<std::string> parts = split(text.substr(4), '/');
     if (parts.size() != 3) return false;
     colour = Colour8{component(parts[0]), component(parts[1]), component(parts[2])};
     return true;
