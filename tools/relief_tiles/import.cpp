@@ -4,8 +4,10 @@
 #include <gdal_priv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -86,25 +88,46 @@ void runImport(const ImportRequest& request, std::ostream& out, std::ostream& er
     const GDALProgressFunc meter = ::isatty(STDERR_FILENO) ? stderrProgress : GDALDummyProgress;
     ImportCounts counts;
     FieldEncoder encoder;
-    for (std::size_t n = 0; n < tiles.size(); ++n) {
-        const std::string name = core::tileFileName(tiles[n]);
-        if (request.overwrite == Overwrite::refuse && tileExists(request.directory, name)) {
-            reportSkipped(name, err, counts);
-            continue;
+    const double share = 1.0 / static_cast<double>(tiles.size());
+    // A row at a time: the tiles come from south to north, each row from west to east.
+    for (auto rowStart = tiles.begin(); rowStart != tiles.end();) {
+        const auto rowEnd = std::find_if(rowStart, tiles.end(), [&](const core::TileKey& key) {
+            return key.latitude != rowStart->latitude;
+        });
+        std::vector<bool> wanted;
+        for (auto key = rowStart; key != rowEnd; ++key) {
+            wanted.push_back(request.overwrite == Overwrite::replace ||
+                             !tileExists(request.directory, core::tileFileName(*key)));
         }
-        const double share = 1.0 / static_cast<double>(tiles.size());
-        const std::unique_ptr<void, ScaledProgressDeleter> progress(GDALCreateScaledProgress(
-            static_cast<double>(n) * share, static_cast<double>(n + 1) * share, meter, nullptr));
-        std::vector<double> samples =
-            warpTile(source, tiles[n], GDALScaledProgress, progress.get());
-        fillWithoutData(samples, counts);
-        const std::string bytes = encoder.encode(samples);
-        if (writeTile(request.directory, name, bytes, request.overwrite) == WriteOutcome::written) {
-            ++counts.written;
-        } else {
-            // Made by someone else while this tile was computed.
-            reportSkipped(name, err, counts);
+        // Only the span from the first tile wanted to the last is resampled.
+        const auto first = std::find(wanted.begin(), wanted.end(), true) - wanted.begin();
+        const auto last = wanted.rend() - std::find(wanted.rbegin(), wanted.rend(), true);
+        std::optional<WarpedTileRow> warped;
+        if (first < last) {
+            const auto done = static_cast<double>(rowStart - tiles.begin() + first);
+            const std::unique_ptr<void, ScaledProgressDeleter> progress(GDALCreateScaledProgress(
+                done * share, (done + static_cast<double>(last - first)) * share, meter, nullptr));
+            warped.emplace(source, rowStart->latitude, rowStart[first].longitude,
+                           static_cast<int>(last - first), GDALScaledProgress, progress.get());
         }
+        for (auto n = 0; n < rowEnd - rowStart; ++n) {
+            const std::string name = core::tileFileName(rowStart[n]);
+            if (!wanted[static_cast<std::size_t>(n)]) {
+                reportSkipped(name, err, counts);
+                continue;
+            }
+            std::vector<double> samples = warped->tile(static_cast<int>(n - first));
+            fillWithoutData(samples, counts);
+            const std::string bytes = encoder.encode(samples);
+            if (writeTile(request.directory, name, bytes, request.overwrite) ==
+                WriteOutcome::written) {
+                ++counts.written;
+            } else {
+                // Made by someone else while this tile was computed.
+                reportSkipped(name, err, counts);
+            }
+        }
+        rowStart = rowEnd;
     }
     meter(1.0, nullptr, nullptr);
     counts.clamped = encoder.clamped();

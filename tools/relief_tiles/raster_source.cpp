@@ -19,6 +19,7 @@ namespace {
 constexpr int edgeSteps = 64;
 // A source whose cells are this close to the grid's is taken as on it.
 constexpr double sameSizeTolerance = 1e-6;
+constexpr double degreeInRadians = 0.017453292519943295;
 
 struct PixelPoint {
     double x = 0.0;
@@ -69,7 +70,11 @@ RasterSource::RasterSource(const std::string& path) {
     if ((!transformed && dataset_->GetGCPCount() == 0) || own == nullptr || own->IsEmpty()) {
         throw ToolError(path + " is not georeferenced (no coordinate system or position)");
     }
-    if (geographic_.CopyGeogCSFrom(own) != OGRERR_NONE) {
+    // A source in degrees keeps its own system, so that the warper sees no reprojection to do
+    // and copies its cells by the geotransforms alone.
+    if (own->IsGeographic() && std::abs(own->GetAngularUnits() - degreeInRadians) < 1e-12) {
+        geographic_ = *own;
+    } else if (geographic_.CopyGeogCSFrom(own) != OGRERR_NONE) {
         throw ToolError(withGdalReason(path + ": no geographic coordinate system for its datum"));
     }
     geographic_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);

@@ -1,8 +1,8 @@
 #include "tools/relief_tiles/tile_fields.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace relief {
 
@@ -26,9 +26,12 @@ void FieldEncoder::append(std::string& bytes, double altitude) {
     } else {
         whole = static_cast<long>(rounded);
     }
-    std::array<char, fieldBytes + 1> field{};
-    std::snprintf(field.data(), field.size(), "%5ld", whole);
-    bytes.append(field.data(), fieldBytes);
+    // Right-aligned with blanks; every whole number in the range fits in the field.
+    std::array<char, fieldBytes> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), whole).ptr;
+    const auto length = static_cast<std::size_t>(end - digits.data());
+    bytes.append(fieldBytes - length, ' ');
+    bytes.append(digits.data(), length);
 }
 
 }  // namespace relief

@@ -22,20 +22,17 @@ struct WarpOptionsDeleter {
     void operator()(GDALWarpOptions* options) const { GDALDestroyWarpOptions(options); }
 };
 
-// An in-memory raster of one tile, north up as GDAL lays rasters out, on the source's
+// An in-memory raster of a row of tiles, north up as GDAL lays rasters out, on the source's
 // geographic coordinates, every cell no-data until the warper fills it.
-GDALDatasetUniquePtr tileRaster(const RasterSource& source, core::TileKey key) {
+GDALDatasetUniquePtr rowRaster(const RasterSource& source, int latitude, int firstLongitude,
+                               int tiles) {
     GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
     if (memory == nullptr) throw ToolError("GDAL has no in-memory raster driver");
     GDALDatasetUniquePtr raster(
-        memory->Create("", cellsPerDegree, cellsPerDegree, 1, GDT_Float64, nullptr));
-    if (!raster) throw ToolError(withGdalReason("cannot make a tile in memory"));
-    std::array<double, 6> geoTransform{static_cast<double>(key.longitude),
-                                       cellDegrees,
-                                       0.0,
-                                       key.latitude + 1.0,
-                                       0.0,
-                                       -cellDegrees};
+        memory->Create("", cellsPerDegree * tiles, cellsPerDegree, 1, GDT_Float64, nullptr));
+    if (!raster) throw ToolError(withGdalReason("cannot make a row of tiles in memory"));
+    std::array<double, 6> geoTransform{
+        static_cast<double>(firstLongitude), cellDegrees, 0.0, latitude + 1.0, 0.0, -cellDegrees};
     raster->SetGeoTransform(geoTransform.data());
     raster->SetSpatialRef(&source.geographic());
     GDALRasterBand* band = raster->GetRasterBand(1);
@@ -71,37 +68,46 @@ std::unique_ptr<GDALWarpOptions, WarpOptionsDeleter> warpOptions(const RasterSou
 
 }  // namespace
 
-std::vector<double> warpTile(const RasterSource& source, core::TileKey key,
-                             GDALProgressFunc progress, void* progressArgument) {
-    GDALDatasetUniquePtr tile = tileRaster(source, key);
-    auto options = warpOptions(source, *tile);
+WarpedTileRow::WarpedTileRow(const RasterSource& source, int latitude, int firstLongitude,
+                             int tiles, GDALProgressFunc progress, void* progressArgument)
+    : tiles_(tiles), northUp_(static_cast<std::size_t>(cellsPerTile) * tiles) {
+    const int width = cellsPerDegree * tiles;
+    GDALDatasetUniquePtr row = rowRaster(source, latitude, firstLongitude, tiles);
+    auto options = warpOptions(source, *row);
     options->pfnProgress = progress;
     options->pProgressArg = progressArgument;
-    // Exact transformation of every cell: a tile is small, and the approximation's error
-    // would move cells of a source that lies on the grid already.
-    const Transformer transformer(
-        GDALCreateGenImgProjTransformer2(options->hSrcDS, options->hDstDS, nullptr));
+    // Exact transformation of every cell: the approximation's error would move cells of a source
+    // that lies on the grid already.
+    // GDAL would give a geographic grid a central meridian of its own (to keep a source across
+    // the antimeridian whole), and with it a reprojection of every cell even where the source
+    // is on the grid's own system; the tiles' longitudes run from -180 to 180 as they are.
+    std::array<const char*, 2> transformerOptions{"INSERT_CENTER_LONG=NO", nullptr};
+    const Transformer transformer(GDALCreateGenImgProjTransformer2(
+        options->hSrcDS, options->hDstDS, const_cast<char**>(transformerOptions.data())));
     if (!transformer) throw ToolError(withGdalReason("cannot carry the source onto the grid"));
     options->pTransformerArg = transformer.get();
     options->pfnTransformer = GDALGenImgProjTransform;
     GDALWarpOperation operation;
     if (operation.Initialize(options.get()) != CE_None ||
-        operation.ChunkAndWarpImage(0, 0, cellsPerDegree, cellsPerDegree) != CE_None) {
+        operation.ChunkAndWarpImage(0, 0, width, cellsPerDegree) != CE_None) {
         throw ToolError(withGdalReason("cannot resample the source"));
     }
-
-    std::vector<double> northUp(cellsPerTile);
-    if (tile->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, cellsPerDegree, cellsPerDegree,
-                                         northUp.data(), cellsPerDegree, cellsPerDegree,
-                                         GDT_Float64, 0, 0, nullptr) != CE_None) {
-        throw ToolError(withGdalReason("cannot read the resampled tile"));
+    if (row->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, width, cellsPerDegree, northUp_.data(),
+                                        width, cellsPerDegree, GDT_Float64, 0, 0,
+                                        nullptr) != CE_None) {
+        throw ToolError(withGdalReason("cannot read the resampled tiles"));
     }
+}
+
+std::vector<double> WarpedTileRow::tile(int index) const {
     // The tile's rows run from the south; GDAL's from the north.
+    const auto width = static_cast<std::ptrdiff_t>(cellsPerDegree) * tiles_;
     std::vector<double> samples(cellsPerTile);
     for (int row = 0; row < cellsPerDegree; ++row) {
-        std::copy_n(
-            northUp.begin() + static_cast<std::ptrdiff_t>(cellIndex(cellsPerDegree - 1 - row, 0)),
-            cellsPerDegree, samples.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, 0)));
+        const auto from = northUp_.begin() + (cellsPerDegree - 1 - row) * width +
+                          static_cast<std::ptrdiff_t>(index) * cellsPerDegree;
+        std::copy_n(from, cellsPerDegree,
+                    samples.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, 0)));
     }
     return samples;
 }
