@@ -77,6 +77,37 @@ expect_status "disk full" 1 $?
 expect_one_line "disk full" err '^relief-tiles: cannot write .*: File too large$'
 [ -z "$(ls -A empty)" ] || fail "disk full: left behind: $(ls -A empty)"
 
+# An import cut off by a signal at some point after its first tile leaves whole tiles only, and
+# nothing else; the next import skips them and writes the rest. The raster is 30 x 30 tiles of
+# one altitude, so that every whole tile holds the same bytes.
+gdal_create -q -of GTiff -outsize 3600 3600 -bands 1 -ot Int16 -burn 1234 -a_srs EPSG:4326 \
+    -a_ullr 0 30 30 0 wide.tif || fail "gdal_create of a wide raster"
+printf ' 1234%.0s' $(seq 14400) >whole.tile
+mkdir cut
+some_tile() { [ -n "$(ls cut)" ]; }
+only_whole_tiles() {
+    local entry
+    for entry in $(ls -A cut); do
+        [[ $entry =~ ^[0-9-]+\.[0-9]{2}S$ ]] || { fail "$1: left behind: $entry"; return; }
+        cmp -s "cut/$entry" whole.tile || { fail "$1: $entry is not whole"; return; }
+    done
+}
+for signal in KILL INT TERM; do
+    "$tool" import wide.tif --dir cut >/dev/null 2>&1 &
+    importer=$!
+    wait_until "SIG$signal: a first tile" some_tile
+    kill -s "$signal" $importer 2>/dev/null
+    wait $importer 2>/dev/null
+    only_whole_tiles "SIG$signal"
+done
+before=$(ls cut | wc -l)
+"$tool" import wide.tif --dir cut >out 2>/dev/null
+expect_status "import after the signals" 0 $?
+grep -q "^relief-tiles: $((900 - before)) tiles written, $before skipped," out ||
+    fail "import after the signals ($before tiles there): $(cat out)"
+only_whole_tiles "import after the signals"
+[ "$(ls cut | wc -l)" -eq 900 ] || fail "import after the signals: $(ls cut | wc -l) tiles"
+
 # check: status 1 with a field that stops the viewer, 2 for a usage error.
 printf '  100 1.5%%  300' >bad.30S
 "$tool" check bad.30S >out 2>&1

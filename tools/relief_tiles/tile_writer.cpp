@@ -169,8 +169,10 @@ std::optional<WriteOutcome> writeUnnamed(const std::filesystem::path& directory,
 }  // namespace
 
 WriteOutcome writeTile(const std::filesystem::path& directory, std::string_view name,
-                       std::string_view bytes, Overwrite overwrite) {
-    if (const auto outcome = writeUnnamed(directory, name, bytes, overwrite)) return *outcome;
+                       std::string_view bytes, Overwrite overwrite, TemporaryFile first) {
+    if (first == TemporaryFile::unnamed) {
+        if (const auto outcome = writeUnnamed(directory, name, bytes, overwrite)) return *outcome;
+    }
     return writeNamed(directory, name, bytes, overwrite);
 }
 
