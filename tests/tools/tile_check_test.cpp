@@ -30,6 +30,7 @@ struct CheckCase {
     std::optional<std::int16_t> lowest;
     std::optional<std::int16_t> highest;
     std::vector<std::size_t> faultOffsets;
+    std::size_t lineEndBytes = 0;
 };
 
 class TileCheckCases : public testing::TestWithParam<CheckCase> {};
@@ -48,6 +49,7 @@ TEST_P(TileCheckCases, CountsFieldsAndSamplesAsTheViewerReadsThem) {
     std::vector<std::size_t> offsets;
     for (const FieldFault& fault : check.faults) offsets.push_back(fault.offset);
     EXPECT_EQ(offsets, c.faultOffsets);
+    EXPECT_EQ(check.lineEndBytes, c.lineEndBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                   4321,
                   {}},
         // Line ends shift every field after the first: " \r\n 2" reads as 2, "00\r\n " as 0.
-        CheckCase{"line_ends", "  100\r\n  200\r\n  300\r\n", 4, 1, 0, 300, {}},
+        CheckCase{"line_ends", "  100\r\n  200\r\n  300\r\n", 4, 1, 0, 300, {}, 6},
         CheckCase{"too_short", "  12", 0, 4, 12, 12, {}}, CheckCase{"empty", "", 0, 0, 0, 0, {}},
         CheckCase{"bad_fields",
                   std::string("  1.5") + " 1.5%" + "    7" + "99999" + "  &H1" + "-3",
@@ -92,13 +94,25 @@ TEST(TileCheck, StatusIsOneWhenAnyFileWouldStopTheViewerOrCannotBeRead) {
     EXPECT_EQ(relief::runCheck(goodOnly, out, err), 0);
     EXPECT_EQ(out.str(), good.string() +
                              ": 10 bytes, 2 whole fields, 0 leftover bytes, 3 samples, altitudes 0 "
-                             "to 200, reads\n");
+                             "to 200, reads\n" +
+                             good.string() +
+                             ": not a whole tile, which is 14400 fields of 5 bytes\n");
     out.str("");
     const std::vector<std::filesystem::path> both{good, bad};
     EXPECT_EQ(relief::runCheck(both, out, err), 1);
     EXPECT_NE(out.str().find(bad.string() + ": byte 5: Type mismatch\n"), std::string::npos)
         << out.str();
     EXPECT_TRUE(err.str().empty()) << err.str();
+    const auto lines = directory.path() / "lines.30S";
+    std::ofstream(lines) << repeated("  100", 120) << "\r\n" << repeated("  200", 120) << "\r\n";
+    out.str("");
+    const std::vector<std::filesystem::path> lineEnds{lines};
+    EXPECT_EQ(relief::runCheck(lineEnds, out, err), 0);
+    EXPECT_NE(
+        out.str().find(lines.string() + ": 4 line-end bytes, which the viewer reads as parts of "
+                                        "fields"),
+        std::string::npos)
+        << out.str();
     const std::vector<std::filesystem::path> missing{good, directory.path() / "none.30S"};
     EXPECT_EQ(relief::runCheck(missing, out, err), 1);
     EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();

@@ -13,6 +13,7 @@
 #include "core/tiles/numeric_value.h"
 #include "core/tiles/round_to_int16.h"
 #include "tools/relief_tiles/tile_fields.h"
+#include "tools/relief_tiles/tile_grid.h"
 
 namespace relief {
 
@@ -39,6 +40,15 @@ void report(const std::filesystem::path& file, const TileCheck& check, std::ostr
         out << ", no altitude";
     }
     out << (check.faults.empty() ? ", reads\n" : ", would stop the viewer\n");
+    if (check.lineEndBytes > 0) {
+        out << file.string() << ": " << check.lineEndBytes
+            << " line-end bytes, which the viewer reads as parts of fields: every field after "
+               "the first of them is moved (a tile has no line ends)\n";
+    }
+    if (check.length != static_cast<std::size_t>(cellsPerTile) * field) {
+        out << file.string() << ": not a whole tile, which is " << cellsPerTile << " fields of "
+            << field << " bytes\n";
+    }
     for (const FieldFault& fault : check.faults) {
         out << file.string() << ": byte " << fault.offset << ": "
             << console::errorMessage(fault.error) << '\n';
@@ -52,6 +62,8 @@ TileCheck checkTileBytes(std::string_view bytes) {
     check.length = bytes.size();
     check.wholeFields = bytes.size() / field;
     check.leftoverBytes = bytes.size() % field;
+    check.lineEndBytes = static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }));
     // Kept on purpose: the viewer's last read comes up short and still counts as a sample.
     check.samples = check.wholeFields + 1;
     for (std::size_t n = 0; n < check.samples; ++n) {

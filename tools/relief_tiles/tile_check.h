@@ -26,6 +26,8 @@ struct TileCheck {
     std::size_t wholeFields = 0;
     std::size_t leftoverBytes = 0;
     std::size_t samples = 0;
+    // CR and LF bytes: the viewer takes them as parts of fields, which moves every field after.
+    std::size_t lineEndBytes = 0;
     // Over the samples that read; none when no sample does.
     std::optional<std::int16_t> lowest;
     std::optional<std::int16_t> highest;
