@@ -46,7 +46,11 @@ build-fuzz: deps
 fuzz: build-fuzz
 	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
-install: build
+# make install: builds first, except as root over an existing build (sudo make install after
+# make build), which would leave files of root's in it; then installs what is built.
+install:
+	@if [ "$$(id -u)" -ne 0 ] || [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	    $(MAKE) --no-print-directory build; fi
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: build
