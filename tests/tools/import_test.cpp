@@ -55,6 +55,22 @@ double twoTileValue(int rowFromSouth, int columnFromWest) {
            (columnFromWest >= cellsPerDegree ? 20000 : 0);
 }
 
+// The cells of the two-tile raster's tile (0 west, 1 east), imported at latitude -1 and
+// longitude -2 + tile, that the viewer does not read as they were given.
+int wrongTwoTileCells(int tile) {
+    const std::vector<std::int16_t> samples =
+        viewerSamples(TileKey{-1, static_cast<std::int16_t>(-2 + tile)});
+    if (samples.size() != cellsPerTile + 1 || samples[closingSample] != 0) return cellsPerTile;
+    int wrong = 0;
+    for (int row = 0; row < cellsPerDegree; ++row) {
+        for (int column = 0; column < cellsPerDegree; ++column) {
+            const double expected = twoTileValue(row, tile * cellsPerDegree + column);
+            if (samples[cellIndex(row, column)] != expected) ++wrong;
+        }
+    }
+    return wrong;
+}
+
 class ImportTest : public testing::Test {
   protected:
     // The import of SOURCE into the working directory; its summary line.
@@ -86,20 +102,7 @@ TEST_F(ImportTest, GeographicSourceOnTheGridIsCopiedExactly) {
     EXPECT_EQ(import(source("grid.tif")),
               "relief-tiles: 2 tiles written, 0 skipped, 0 values clamped, 0 cells without data\n");
     EXPECT_EQ(files(), (std::set<std::string>{"-100-2.30S", "-100-1.30S"}));
-    for (const int tile : {0, 1}) {
-        const std::vector<std::int16_t> samples =
-            viewerSamples(TileKey{-1, static_cast<std::int16_t>(-2 + tile)});
-        ASSERT_EQ(samples.size(), cellsPerTile + 1);
-        int wrong = 0;
-        for (int row = 0; row < cellsPerDegree; ++row) {
-            for (int column = 0; column < cellsPerDegree; ++column) {
-                const double expected = twoTileValue(row, tile * cellsPerDegree + column);
-                if (samples[cellIndex(row, column)] != expected) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "tile " << tile;
-        EXPECT_EQ(samples[closingSample], 0);
-    }
+    for (const int tile : {0, 1}) EXPECT_EQ(wrongTwoTileCells(tile), 0) << "tile " << tile;
 }
 
 // An ESRI ASCII grid with a no-data value on its diagonal and its northern ten rows missing:
@@ -191,6 +194,15 @@ TEST_F(ImportTest, ExistingTilesAreSkippedUnlessForced) {
               "relief-tiles: 2 tiles written, 0 skipped, 0 values clamped, 0 cells without data\n");
     EXPECT_EQ(fs::file_size(directory.path() / "-100-1.30S"), 5u * cellsPerTile);
     EXPECT_EQ(files().size(), 2u);
+}
+
+// Only the tiles still wanted of a row are resampled: each lands in its own place.
+TEST_F(ImportTest, TilesBesideSkippedOnesAreInTheirPlace) {
+    testsupport::writeRaster(source("grid.tif"), onGrid(-1, -2, 2, 1, twoTileValue));
+    std::ofstream(directory.path() / "-100-2.30S") << "  123";
+    EXPECT_EQ(import(source("grid.tif")),
+              "relief-tiles: 1 tiles written, 1 skipped, 0 values clamped, 0 cells without data\n");
+    EXPECT_EQ(wrongTwoTileCells(1), 0);
 }
 
 // What a field cannot hold, or the viewer cannot read, is clamped and counted; the rest is
