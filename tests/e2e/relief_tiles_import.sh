@@ -5,6 +5,7 @@
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 tool="$E2E_BIN/../tools/relief-tiles"
+export TSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/gdal-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 export LC_ALL=C
 
 # The picture block's altitudes as one ESRI ASCII grid of latitudes 30 to 32 by longitudes 89
