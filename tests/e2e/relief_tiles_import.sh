@@ -71,6 +71,19 @@ area beside the source|^relief-tiles: the area misses the source|block.tif --dir
 directory missing|^relief-tiles: cannot write tiles into none: |block.tif --dir none
 CASES
 
+# A directory that the user may not write into (as root, the user is nobody, for whom the
+# source and the work directory are readable).
+mkdir locked && chmod 555 locked
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+"${as_user[@]}" "$tool" import block.tif --dir locked >out 2>err
+expect_status "unwritable directory" 1 $?
+expect_one_line "unwritable directory" err '^relief-tiles: cannot create a file in locked: Permission denied$'
+[ -z "$(ls -A locked)" ] || fail "unwritable directory: left behind: $(ls -A locked)"
+
 # A disk that fills up: the file size limit, smaller than a tile, stands in for it (its signal
 # ignored, so that the write fails instead); the temporary file goes with the failure.
 (trap '' XFSZ; ulimit -f 50; exec "$tool" import block.tif --dir empty) >out 2>err
