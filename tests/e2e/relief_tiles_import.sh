@@ -38,6 +38,16 @@ done
 "$tool" check tiles/* >out 2>&1
 expect_status "check of the imported tiles" 0 $?
 
+# The same block as a mosaic of two files (western and eastern half) through a VRT, the way
+# downloaded one-degree files are put together: the same tiles.
+gdal_translate -q -srcwin 0 0 180 240 block.tif west.tif &&
+    gdal_translate -q -srcwin 180 0 180 240 block.tif east.tif &&
+    gdalbuildvrt -q mosaic.vrt west.tif east.tif || fail "gdalbuildvrt"
+mkdir mosaic
+"$tool" import mosaic.vrt --dir mosaic >out 2>err
+expect_status "import of a mosaic" 0 $?
+diff -r expected mosaic >/dev/null || fail "import of a mosaic: other tiles"
+
 # A second import skips every tile and leaves it as it was.
 "$tool" import block.tif --dir tiles >out 2>err
 expect_status "import again" 0 $?
