@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pc/dos/dos_file_calls.h"
 #include "pc/interrupt_vectors.h"
 
 namespace pc {
@@ -11,12 +12,27 @@ namespace {
 constexpr std::uint16_t keyboardDataPort = 0x60;
 constexpr std::uint16_t keyboardStatusPort = 0x64;
 
+// What the program's INT costs, by the service it calls.
+Cost callCost(std::uint8_t number) {
+    switch (number) {
+        case vectors::dos:
+            return Cost::dosCall;
+        case vectors::video:
+            return Cost::videoBiosCall;
+        case vectors::keyboard:
+            return Cost::keyboardCall;
+        default:
+            return Cost::otherCall;
+    }
+}
+
 }  // namespace
 
 Machine::Machine(MachineOptions options)
     : adapter_(*options.adapter),
+      pace_(*options.clock, std::move(options.sleep)),
       vga_(adapter_.statusBit7, *options.clock),
-      memory_(vga_),
+      memory_(vga_, pace_),
       video_(*this),
       keyboard_(*this),
       timer_(*this),
@@ -28,11 +44,21 @@ Machine::Machine(MachineOptions options)
 }
 
 std::uint8_t Machine::inb(std::uint16_t port) {
+    pace_.charge(Cost::portAccess);
     if (port >= vgaFirstPort && port <= vgaLastPort) return vga_.portRead(port);
     if (port == keyboardDataPort || port == keyboardStatusPort) {
         return keyboard_.readPort(port);
     }
     return 0xFF;
+}
+
+void Machine::interrupt(std::uint8_t number, Registers& registers) {
+    const bool moves = number == vectors::dos && (registers.ah() == dosFunctions::readFile ||
+                                                  registers.ah() == dosFunctions::writeFile);
+    pace_.charge(callCost(number));
+    dispatch(number, registers);
+    // The bytes that a read or a write moved, as it reports them.
+    if (moves && !registers.carry) pace_.charge(Cost::dosByte, registers.ax);
 }
 
 void Machine::service(std::uint8_t number, Registers& registers) {
@@ -69,7 +95,7 @@ void Machine::hardwareInterrupt(std::uint8_t number) {
     {
         auto interruptsOff = interrupts_.disable();
         Registers registers;
-        interrupt(number, registers);
+        dispatch(number, registers);
     }
     interrupts_.delivered();
 }

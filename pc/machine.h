@@ -11,6 +11,7 @@
 #include "pc/interrupts.h"
 #include "pc/keyboard/keyboard.h"
 #include "pc/memory.h"
+#include "pc/pace/pace.h"
 #include "pc/registers.h"
 #include "pc/timer/timer.h"
 #include "pc/vga/vga.h"
@@ -34,6 +35,8 @@ struct MachineOptions {
     DosOptions dos;
     // The time that the display's beam keeps.
     const Clock* clock = &hostClock();
+    // How the program's thread waits when the pace runs ahead of the clock.
+    Pace::Sleeper sleep = Pace::hostSleep();
 };
 
 // The emulated PC: memory, ports, interrupt vectors, and the BIOS and DOS services behind them.
@@ -54,10 +57,13 @@ class Machine {
     Keyboard& keyboard() { return keyboard_; }
     Timer& timer() { return timer_; }
     Dos& dos() { return dos_; }
+    // The speed of the emulated processor: as fast as the host allows until it is set.
+    Pace& pace() { return pace_; }
 
     // IN and OUT. A word output writes the low byte at the port and the high byte at the next
     // one, which is how the index/data register pairs take an index and a value together.
     void outb(std::uint16_t port, std::uint8_t value) {
+        pace_.charge(Cost::portAccess);
         // The VGA answers 3B0h-3DFh; the interrupt controller's end-of-interrupt and the other
         // system ports need no answer.
         if (port >= vgaFirstPort && port <= vgaLastPort) vga_.portWrite(port, value);
@@ -68,8 +74,11 @@ class Machine {
     }
     std::uint8_t inb(std::uint16_t port);
 
-    // INT n: the routine that the vector holds, a program's own or the machine's service.
-    void interrupt(std::uint8_t number, Registers& registers) {
+    // INT n from the program: the routine that the vector holds, a program's own or the
+    // machine's service, charged to the pace.
+    void interrupt(std::uint8_t number, Registers& registers);
+    // The same without a charge: what the hardware raises, or a service calls on its way.
+    void dispatch(std::uint8_t number, Registers& registers) {
         if (interrupts_.hooked(number)) {
             if (const InterruptHandler handler = interrupts_.vector(number)) {
                 handler(registers);
@@ -93,6 +102,7 @@ class Machine {
     static constexpr std::uint16_t vgaLastPort = 0x3DF;
 
     const AdapterModel& adapter_;
+    Pace pace_;
     Vga vga_;
     Memory memory_;
     Interrupts interrupts_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "pc/pace/pace.h"
 #include "pc/vga/vga.h"
 
 namespace pc {
@@ -27,7 +28,12 @@ class Memory {
     static constexpr Linear graphicsWindow = 0xA0000;
     static constexpr Linear graphicsWindowBytes = 0x10000;
 
-    explicit Memory(Vga& vga) : vga_(vga) {}
+    // The text memory of the monochrome and colour adapters, after the graphics window.
+    static constexpr Linear textMemory = 0xB0000;
+    static constexpr Linear textMemoryBytes = 0x10000;
+
+    // Every store into video memory is charged to the pace: it crosses the bus to the adapter.
+    Memory(Vga& vga, Pace& pace) : vga_(vga), pace_(pace) {}
     Memory(const Memory&) = delete;
     Memory& operator=(const Memory&) = delete;
 
@@ -40,9 +46,11 @@ class Memory {
     }
     void write8(Linear address, std::uint8_t value) {
         if (address - graphicsWindow < graphicsWindowBytes) {
+            pace_.charge(Cost::videoStore);
             vga_.windowWrite(address - graphicsWindow, value);
             return;
         }
+        if (address - textMemory < textMemoryBytes) pace_.charge(Cost::videoStore);
         std::atomic_ref<std::uint8_t>(bytes_[address & (sizeBytes - 1)])
             .store(value, std::memory_order_relaxed);
     }
@@ -92,6 +100,7 @@ class Memory {
 
   private:
     Vga& vga_;
+    Pace& pace_;
     alignas(64) mutable std::array<std::uint8_t, sizeBytes> bytes_{};
 };
 

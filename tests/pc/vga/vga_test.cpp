@@ -74,7 +74,8 @@ TEST(VgaWindow, UnchainedWriteReachesTheMaskedPlanes) {
 // The graphics window of memory is the VGA's: Memory forwards A000h and keeps B800h itself.
 TEST(VgaWindow, MemoryForwardsOnlyTheGraphicsWindow) {
     const auto vga = std::make_unique<pc::Vga>();
-    const auto memory = std::make_unique<pc::Memory>(*vga);
+    pc::Pace pace(pc::hostClock(), pc::Pace::hostSleep());
+    const auto memory = std::make_unique<pc::Memory>(*vga, pace);
     sequencer(*vga, pc::Sequencer::memoryModeIndex, memoryModeChained);
     sequencer(*vga, pc::Sequencer::mapMaskIndex, 0x0F);
     memory->write8(0xA000, 0xFFFF, 0x5A);
