@@ -219,6 +219,8 @@ void runOne(const std::filesystem::path& block, const Line& line, const Terminal
     std::fflush(stdout);
     bench::ProgramOnPty program(FERU3_PROGRAM, block, columns, rows,
                                 {{"FERU_VIDEO", "terminal"},
+                                 // The line's limits, not a period machine's, are measured.
+                                 {"FERU_SPEED", "max"},
                                  {"TERM", "xterm-256color"},
                                  {"COLORTERM", kind.colorterm},
                                  {"FERU_SNAPSHOT", std::nullopt},

@@ -34,7 +34,7 @@ export DISPLAY=":$(head -n 1 "$work/display-number")"
 
 # A terminal (from script) as standard input, so that the program polls the window's keyboard
 # and never runs out of redirected input.
-(cd "$work" && FERU_VIDEO=window FERU_HOST_STATS=1 \
+(cd "$work" && FERU_VIDEO=window FERU_SPEED=max FERU_HOST_STATS=1 \
     script -qfec "echo \$\$ >$(printf '%q' "$work/pid"); exec $(printf '%q' "$program")" /dev/null \
         </dev/null >"$work/console" 2>&1) &
 program_pid=$!

@@ -48,10 +48,13 @@ std::string finalTextScreen(const pc::Machine& machine) {
 }
 
 void printFinalTextScreen(const pc::Machine& machine, int fd) {
-    const std::string screen = finalTextScreen(machine);
+    printOnTerminal(fd, finalTextScreen(machine));
+}
+
+void printOnTerminal(int fd, std::string_view text) {
     std::size_t written = 0;
-    while (written < screen.size()) {
-        const ssize_t count = ::write(fd, screen.data() + written, screen.size() - written);
+    while (written < text.size()) {
+        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
         if (count < 0 && errno == EINTR) continue;
         // A terminal that has gone away takes nothing more; there is no one left to tell.
         if (count <= 0) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "pc/machine.h"
 
@@ -16,5 +17,9 @@ std::string finalTextScreen(const pc::Machine& machine);
 // Writes finalTextScreen to the file descriptor, which should be the terminal the program was
 // started from, after the front end has given it back.
 void printFinalTextScreen(const pc::Machine& machine, int fd);
+
+// Writes the text whole to the terminal (or whatever fd is), retrying after signals; a terminal
+// that has gone away is left alone.
+void printOnTerminal(int fd, std::string_view text);
 
 }  // namespace host

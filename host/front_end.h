@@ -21,6 +21,8 @@ class FrontEnd {
     // host then switches the machine off. Whatever the front end shows is gone once the object
     // is destroyed.
     virtual void run(const ProgramEnd& programEnd) = 0;
+    // Whether a person watches the screen here, and the machine should keep a period pace.
+    virtual bool showsScreen() const { return true; }
 };
 
 // What a front end shows of the program beside its screen: the window's title, and the name

@@ -9,6 +9,7 @@ namespace {
 class HeadlessHost : public FrontEnd {
   public:
     void run(const ProgramEnd& programEnd) override { programEnd.wait(); }
+    bool showsScreen() const override { return false; }
 };
 
 }  // namespace

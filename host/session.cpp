@@ -87,6 +87,7 @@ class ProgramThread {
   public:
     ProgramThread(const SessionOptions& options, const Program& program, pc::Machine& machine)
         : machine_(machine), thread_([this, &options, &program] {
+              machine_.pace().chargeThisThread();
               status_ = runToEnd(options.programName, program, machine_);
               end_.signal();
           }) {}
@@ -126,6 +127,8 @@ int runSession(const SessionOptions& options, const Program& program) {
     SnapshotRecorder snapshot(machine, options);
     std::unique_ptr<FrontEnd> frontEnd =
         openFrontEnd(options.settings.video, machine, FrontEndInfo{options.programName});
+    machine.pace().setSpeed(options.settings.speed.value_or(
+        frontEnd->showsScreen() ? pc::defaultWatchedSpeed() : pc::Speed{}));
     int status = 0;
     {
         TimerThread timer(machine);

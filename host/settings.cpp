@@ -63,6 +63,13 @@ const pc::AdapterModel* parseAdapter(std::string_view value) {
     throw unknownValue(setting::adapter, value, acceptedList(pc::adapterModels()));
 }
 
+pc::Speed parseSpeed(std::string_view value) {
+    if (const auto speed = pc::speedNamed(value)) return *speed;
+    std::vector<std::string_view> names{pc::unlimitedSpeedName};
+    for (const pc::MachineSpeed& machine : pc::periodMachines()) names.push_back(machine.name);
+    throw unknownValue(setting::speed, value, joined(names));
+}
+
 // The FERU_ names of the environment that are no setting, each once, in the environment's order.
 std::vector<std::string_view> unknownSettingNames(Environment environment) {
     constexpr std::string_view prefix = "FERU_";
@@ -92,6 +99,7 @@ Settings readSettings(const EnvironmentLookup& lookup) {
     if (const auto adapter = valueOf(lookup, setting::adapter)) {
         settings.adapter = parseAdapter(*adapter);
     }
+    if (const auto speed = valueOf(lookup, setting::speed)) settings.speed = parseSpeed(*speed);
     if (const auto prefix = valueOf(lookup, setting::snapshot)) {
         settings.snapshotPrefix = std::string(*prefix);
     }

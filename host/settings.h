@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pc/adapter_model.h"
+#include "pc/pace/machine_speed.h"
 
 namespace host {
 
@@ -17,13 +18,14 @@ namespace setting {
 constexpr char video[] = "FERU_VIDEO";
 constexpr char adapter[] = "FERU_ADAPTER";
 constexpr char snapshot[] = "FERU_SNAPSHOT";
+constexpr char speed[] = "FERU_SPEED";
 // Read by the window front end alone: a diagnostic for the window benchmark.
 constexpr char hostStats[] = "FERU_HOST_STATS";
 }  // namespace setting
 
 // Every setting, in the order a warning lists them; any other FERU_ name is a mistake.
-constexpr std::array<std::string_view, 4> knownSettings{setting::video, setting::adapter,
-                                                        setting::snapshot, setting::hostStats};
+constexpr std::array<std::string_view, 5> knownSettings{
+    setting::video, setting::adapter, setting::snapshot, setting::speed, setting::hostStats};
 
 // FERU_VIDEO: the front end that shows the machine. Automatic when the setting is absent.
 enum class VideoChoice { automatic, window, terminal, none };
@@ -33,6 +35,9 @@ struct Settings {
     const pc::AdapterModel* adapter = &pc::defaultAdapterModel();
     // FERU_SNAPSHOT: the path prefix of the PNG and JSON files written at the end, if any.
     std::optional<std::string> snapshotPrefix;
+    // FERU_SPEED: the emulated machine's pace. Without it, the front ends that show the screen
+    // take a period machine's and the headless one max.
+    std::optional<pc::Speed> speed;
 };
 
 // A setting whose value is none of those it accepts. The message is one line that names the
@@ -48,7 +53,7 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // The value of FERU_VIDEO that asks for the choice; empty for the automatic one.
 std::string_view videoName(VideoChoice choice);
 
-// Reads FERU_VIDEO, FERU_ADAPTER and FERU_SNAPSHOT. A variable set to the empty string counts
+// Reads FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT and FERU_SPEED. A variable set to the empty string counts
 // as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.
 Settings readSettings(const EnvironmentLookup& lookup);
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/final_text_screen.h"
+#include "host/pace_keys.h"
 #include "host/front_end.h"
 #include "host/key_strokes.h"
 #include "host/terminal/terminal_canvas.h"
@@ -41,8 +42,10 @@ pc::BlinkPhase blinkPhaseAt(Clock::time_point now) {
 // on the emulated keyboard.
 class TerminalHost : public FrontEnd {
   public:
-    TerminalHost(pc::Machine& machine, std::unique_ptr<TerminalDevice> terminal)
+    TerminalHost(pc::Machine& machine, std::unique_ptr<TerminalDevice> terminal,
+                 const FrontEndInfo& info)
         : machine_(machine),
+          programName_(info.programName),
           terminal_(std::move(terminal)),
           canvas_(colourDepthFrom(std::getenv("TERM"), std::getenv("COLORTERM"))) {
         // The front end opens before the program's and the timer's threads start.
@@ -58,6 +61,7 @@ class TerminalHost : public FrontEnd {
         readAnswersStillToCome();
         terminal_->restore();
         printFinalTextScreen(machine_, terminal_->fd());
+        notePace();
     }
 
     void run(const ProgramEnd& programEnd) override {
@@ -186,15 +190,28 @@ class TerminalHost : public FrontEnd {
         }
     }
 
-    // Each key pressed and released, as the keyboard sends it.
+    // Each key pressed and released, as the keyboard sends it; the pace keys are the host's.
     void type(const std::vector<KeyStroke>& strokes, Clock::time_point now) {
         if (!strokes.empty()) pacer_->keyTyped(now);
         for (const KeyStroke& stroke : strokes) {
+            if (const auto step = paceStep(stroke)) {
+                stepPace(machine_.pace(), *step);
+                continue;
+            }
             for (const std::uint8_t code : scanCodes(stroke)) machine_.keyboard().receive(code);
         }
     }
 
+    // Below the program's last text: the pace it ended at, and how to choose another.
+    void notePace() const {
+        const std::string line = programName_ + " ran at " +
+                                 paceDescription(machine_.pace().speed()) +
+                                 "; FERU_SPEED chooses the pace, Ctrl+F11 and Ctrl+F12 change it\n";
+        printOnTerminal(terminal_->fd(), line);
+    }
+
     pc::Machine& machine_;
+    std::string programName_;
     std::unique_ptr<TerminalDevice> terminal_;
     TerminalCanvas canvas_;
     TerminalInput input_;
@@ -215,7 +232,7 @@ std::unique_ptr<FrontEnd> openTerminalHost(pc::Machine& machine, const FrontEndI
     std::unique_ptr<TerminalDevice> terminal = TerminalDevice::open();
     noteKeysFromRedirectedInput(info, "terminal");
     terminal->takeOver();
-    return std::make_unique<TerminalHost>(machine, std::move(terminal));
+    return std::make_unique<TerminalHost>(machine, std::move(terminal), info);
 }
 
 }  // namespace host

@@ -31,7 +31,7 @@ constexpr std::array<MachineSpeed, 4> machines{{
     {"286", "AT class, 80286 at 12 MHz, no 80287, 16-bit VGA", 12'000'000,
      table(17'000, 45, 900, 1'000, 350, 180, 16)},
     {"386", "80386DX at 33 MHz with an 80387, 16-bit VGA", 33'000'000,
-     table(8'400, 25, 600, 900, 250, 300, 20)},
+     table(10'000, 25, 600, 900, 250, 300, 20)},
     {"486", "80486DX2 at 66 MHz, VESA local bus VGA", 66'000'000,
      table(5'200, 12, 350, 600, 150, 250, 8)},
 }};

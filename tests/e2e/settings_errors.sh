@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# An unknown FERU_VIDEO or FERU_ADAPTER value: one line on standard error naming the setting,
+# An unknown FERU_VIDEO, FERU_ADAPTER or FERU_SPEED value: one line on standard error naming the setting,
 # the value and the accepted values, exit status 2, and nothing else happens. An unknown FERU_
 # name: one line of warning, and the program runs.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
@@ -22,6 +22,7 @@ check_refused() {
 check_refused FERU_VIDEO sdl "window, terminal, none"
 check_refused FERU_VIDEO NONE "window, terminal, none"
 check_refused FERU_ADAPTER svga "vga, vga-mono, mcga, ega, ega-old, cga, hercules, mda"
+check_refused FERU_SPEED 387 "max, 8088, 286, 386, 486"
 
 # A value that a terminal would obey is shown escaped, never as it is.
 FERU_VIDEO=$'win\x1b[2Jdow' "$feru3" </dev/null >/dev/null 2>"$work/err"
@@ -36,7 +37,7 @@ cd "$work"
 FERU_VIDOE=window "$feru3" </dev/null >/dev/null 2>"$work/err"
 expect_status "FERU_VIDOE" 0 $?
 expect_one_line "FERU_VIDOE" "$work/err" \
-    "unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_HOST_STATS$"
+    "unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, FERU_HOST_STATS$"
 
 # Every accepted adapter starts, and the snapshot says which one ran.
 for adapter in vga vga-mono mcga ega ega-old cga hercules mda; do

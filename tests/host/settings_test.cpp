@@ -51,6 +51,15 @@ TEST(Settings, AcceptsEveryAdapterModel) {
     }
 }
 
+TEST(Settings, SpeedIsMaxOrAPeriodMachineAndUnsetWithout) {
+    EXPECT_FALSE(settingsFrom({}).speed);
+    EXPECT_EQ(settingsFrom({{"FERU_SPEED", "max"}}).speed, pc::Speed{});
+    for (const pc::MachineSpeed& machine : pc::periodMachines()) {
+        EXPECT_EQ(settingsFrom({{"FERU_SPEED", std::string(machine.name)}}).speed,
+                  pc::Speed{&machine});
+    }
+}
+
 TEST(Settings, SnapshotPrefixIsTakenAsGiven) {
     const host::Settings settings = settingsFrom({{"FERU_SNAPSHOT", "out/run 1"}});
     EXPECT_EQ(settings.snapshotPrefix, "out/run 1");
@@ -71,6 +80,8 @@ TEST(Settings, UnknownValuesAreRefusedWithTheAcceptedValues) {
         {"FERU_ADAPTER", "svga",
          "FERU_ADAPTER: unknown value \"svga\"; accepted values: vga, vga-mono, mcga, ega, "
          "ega-old, cga, hercules, mda"},
+        {"FERU_SPEED", "fast",
+         "FERU_SPEED: unknown value \"fast\"; accepted values: max, 8088, 286, 386, 486"},
         // What the terminal would obey is shown escaped, never as it is.
         {"FERU_VIDEO", "win\x1b[2Jdow",
          "FERU_VIDEO: unknown value \"win\\x1b[2Jdow\"; accepted values: window, terminal, none"},
@@ -96,7 +107,8 @@ TEST(Settings, UnknownNamesAreWarnedAbout) {
         std::optional<std::string> warning;
     };
     const std::string known =
-        " ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_HOST_STATS";
+        " ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, "
+        "FERU_HOST_STATS";
     const Case cases[] = {
         {{}, std::nullopt},
         {{"FERU_VIDEO=none", "FERU_ADAPTER=ega", "FERU_SNAPSHOT=out/shot", "FERU_HOST_STATS=1",
