@@ -53,8 +53,8 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // The value of FERU_VIDEO that asks for the choice; empty for the automatic one.
 std::string_view videoName(VideoChoice choice);
 
-// Reads FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT and FERU_SPEED. A variable set to the empty string counts
-// as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.
+// Reads FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT and FERU_SPEED. A variable set to the empty string
+// counts as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.
 Settings readSettings(const EnvironmentLookup& lookup);
 
 // The environment's "NAME=value" entries, as environ holds them.

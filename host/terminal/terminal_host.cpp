@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "host/final_text_screen.h"
-#include "host/pace_keys.h"
 #include "host/front_end.h"
 #include "host/key_strokes.h"
+#include "host/pace_keys.h"
 #include "host/terminal/terminal_canvas.h"
 #include "host/terminal/terminal_device.h"
 #include "host/terminal/terminal_frame.h"

@@ -6,13 +6,14 @@ namespace pc {
 
 namespace {
 
-constexpr std::size_t at(Cost kind) { return static_cast<std::size_t>(kind); }
+constexpr std::size_t at(Cost kind) {
+    return static_cast<std::size_t>(kind);
+}
 
 // cycles{dosCall, dosByte, videoBiosCall, keyboardCall, otherCall, portAccess, videoStore}
-constexpr CostTable table(std::uint32_t dosCall, std::uint32_t dosByte,
-                          std::uint32_t videoBiosCall, std::uint32_t keyboardCall,
-                          std::uint32_t otherCall, std::uint32_t portAccess,
-                          std::uint32_t videoStore) {
+constexpr CostTable table(std::uint32_t dosCall, std::uint32_t dosByte, std::uint32_t videoBiosCall,
+                          std::uint32_t keyboardCall, std::uint32_t otherCall,
+                          std::uint32_t portAccess, std::uint32_t videoStore) {
     CostTable cycles{};
     cycles[at(Cost::dosCall)] = dosCall;
     cycles[at(Cost::dosByte)] = dosByte;
@@ -31,9 +32,9 @@ constexpr std::array<MachineSpeed, 4> machines{{
     {"286", "AT class, 80286 at 12 MHz, no 80287, 16-bit VGA", 12'000'000,
      table(17'000, 45, 900, 1'000, 350, 180, 16)},
     {"386", "80386DX at 33 MHz with an 80387, 16-bit VGA", 33'000'000,
-     table(10'000, 25, 600, 900, 250, 300, 20)},
+     table(12'000, 25, 600, 900, 250, 300, 20)},
     {"486", "80486DX2 at 66 MHz, VESA local bus VGA", 66'000'000,
-     table(5'200, 12, 350, 600, 150, 250, 8)},
+     table(9'600, 12, 350, 600, 150, 250, 8)},
 }};
 
 constexpr std::size_t defaultWatched = 2;  // the 386
@@ -50,11 +51,17 @@ Speed atStep(std::size_t step) {
 
 }  // namespace
 
-std::span<const MachineSpeed> periodMachines() { return machines; }
+std::span<const MachineSpeed> periodMachines() {
+    return machines;
+}
 
-std::string_view Speed::name() const { return unlimited() ? unlimitedSpeedName : machine->name; }
+std::string_view Speed::name() const {
+    return unlimited() ? unlimitedSpeedName : machine->name;
+}
 
-Speed defaultWatchedSpeed() { return Speed{&machines[defaultWatched]}; }
+Speed defaultWatchedSpeed() {
+    return Speed{&machines[defaultWatched]};
+}
 
 std::optional<Speed> speedNamed(std::string_view name) {
     if (name == unlimitedSpeedName) return Speed{};
@@ -69,6 +76,8 @@ Speed slowerSpeed(Speed speed) {
     return atStep(step == 0 ? 0 : step - 1);
 }
 
-Speed fasterSpeed(Speed speed) { return atStep(std::min(stepOf(speed) + 1, machines.size())); }
+Speed fasterSpeed(Speed speed) {
+    return atStep(std::min(stepOf(speed) + 1, machines.size()));
+}
 
 }  // namespace pc

@@ -12,7 +12,9 @@ Pace::Sleeper Pace::hostSleep() {
 Pace::Pace(const Clock& clock, Sleeper sleep)
     : clock_(clock), sleep_(std::move(sleep)), settled_(clock.now()) {}
 
-void Pace::setSpeed(Speed speed) { machine_.store(speed.machine, std::memory_order_relaxed); }
+void Pace::setSpeed(Speed speed) {
+    machine_.store(speed.machine, std::memory_order_relaxed);
+}
 
 void Pace::settle() {
     catchUp();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# FERU-3's keys through the terminal host: Esc typed in the pause ends the program; S gives the
+# FERU-3's keys through the terminal host: Esc typed in the pause ends the program, and the
+# host's pace keys are not the program's; S gives the
 # drawing pass a new gradient; C clears the picture in the endless loop and R draws it again;
 # Esc ends the endless loop.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
@@ -39,6 +40,15 @@ start_feru3
 wait_for "Esc in the pause: status screen" pane_shows " MAX ALTITUDE :  0"
 tmx send-keys -t feru Escape
 expect_end "Esc in the pause" 0
+
+# Ctrl+F11 and Ctrl+F12 are the host's, for the pace: twice slower from max is the 386, which
+# the terminal says on leaving; the pause goes on through them, and Esc ends it.
+start_feru3
+wait_for "pace keys: status screen" pane_shows " MAX ALTITUDE :  0"
+tmx send-keys -t feru C-F11 C-F11 C-F11 C-F12
+tmx send-keys -t feru Escape
+expect_end "Esc after the pace keys" 0
+wait_for "pace keys: the pace said on leaving" pane_shows "FERU-3 ran at the pace of a 386 ("
 
 # A slow tile: the drawing pass takes a while over a picture that stays the same. S in it
 # loads a new gradient over what is drawn; Esc then ends the program.

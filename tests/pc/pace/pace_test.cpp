@@ -73,8 +73,8 @@ TEST_F(PaceTest, EachKindCostsWhatTheTableSays) {
     pace_.setSpeed(Speed{&oneMegahertz});
     // 1000 µs of each kind, by its cost in the table: one wait of a millisecond each.
     const std::vector<std::pair<Cost, std::uint32_t>> charges{
-        {Cost::dosCall, 10},      {Cost::dosByte, 1000},     {Cost::videoBiosCall, 20},
-        {Cost::keyboardCall, 50}, {Cost::otherCall, 100},    {Cost::portAccess, 500},
+        {Cost::dosCall, 10},      {Cost::dosByte, 1000},  {Cost::videoBiosCall, 20},
+        {Cost::keyboardCall, 50}, {Cost::otherCall, 100}, {Cost::portAccess, 500},
         {Cost::videoStore, 1000}};
     for (const auto& [kind, count] : charges) {
         for (std::uint32_t n = 0; n < count; ++n) pace_.charge(kind);
@@ -97,8 +97,8 @@ TEST(MachineSpeeds, NamesStepsAndDefault) {
     EXPECT_FALSE(pc::speedNamed("Max"));
     EXPECT_FALSE(pc::speedNamed("586"));
     std::vector<std::string_view> names;
-    for (Speed s = pc::slowerSpeed(pc::slowerSpeed(pc::slowerSpeed(pc::slowerSpeed(Speed{}))));
-         ; s = pc::fasterSpeed(s)) {
+    for (Speed s = pc::slowerSpeed(pc::slowerSpeed(pc::slowerSpeed(pc::slowerSpeed(Speed{}))));;
+         s = pc::fasterSpeed(s)) {
         names.push_back(s.name());
         if (s.unlimited()) break;
     }
