@@ -19,6 +19,7 @@ packages=(
     xdotool               # keys to the window in its tests
     x11-apps              # xwd: pictures of the window in its tests
     x11-utils             # xwininfo: whether the window is shown, in its tests
+    gdal-bin strace       # the whole-run benchmark: GDAL's tools to compare with, system calls
     # The fuzz targets: clang 19 (the newest of Debian 12, the default of Debian 13; 14, Debian
     # 12's default, lacks the std::source_location that the run-time errors take), the
     # compiler-rt libraries with libFuzzer, and llvm-symbolizer for the findings' stack traces.
