@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "pc/dos/dos.h"
 #include "pc/dos/dos_console.h"
@@ -179,7 +180,7 @@ std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
     const struct stat status = fileStatus(guard.get(), openRequest);
     if (access != Access::read && !(status.st_mode & S_IWUSR)) fail(DosError::accessDenied);
     opened.fd = guard.release();
-    handles_[handle] = opened;
+    handles_[handle] = std::move(opened);
     return handle;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace pc {
 
@@ -27,8 +27,8 @@ class FileReadBuffer {
     void drop() { length_ = 0; }
 
   private:
-    // Allocated at the first fill: most handles are never read.
-    std::vector<std::uint8_t> bytes_;
+    // Allocated at the first fill, and not cleared: a fill writes what is read.
+    std::unique_ptr<std::uint8_t[]> bytes_;
     std::uint32_t start_ = 0;
     std::size_t length_ = 0;
 };

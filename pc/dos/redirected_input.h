@@ -3,18 +3,22 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace pc {
 
 class Interrupts;
 
-// A redirected standard input, read from the host a block at a time and handed on in reads as
-// small as the program makes them, a byte a key poll. Bytes that are not there yet (a pipe, or
-// an input that another program left non-blocking) are waited for, not taken for its end; the
-// wait ends when the machine is switched off. What was read ahead and not handed on goes back
-// to an input that can seek when it is destroyed, so that whoever reads the input next finds it
-// where the program left it.
+// A redirected standard input. Bytes that are not there yet (a pipe, or an input that another
+// program left non-blocking) are waited for, not taken for its end; the wait ends when the
+// machine is switched off.
+//
+// A file is read from the host a block at a time and handed on in reads as small as the
+// program makes them, a byte a key poll; what was read ahead and not handed on goes back to the
+// file when the input is destroyed, so that whoever reads it next finds it where the program
+// left it. Anything else (a pipe, a socket, a device) is read as the program reads it: what a
+// pipe's reader has taken shows at the pipe's other end, and a program feeding keys may go by it.
 class RedirectedInput {
   public:
     static constexpr std::size_t blockBytes = 4096;
@@ -29,10 +33,13 @@ class RedirectedInput {
     std::size_t read(std::span<std::uint8_t> into);
 
   private:
-    bool fill();
+    bool readsAhead();
+    std::size_t hostRead(std::span<std::uint8_t> into);
 
     int fd_;
     const Interrupts& interrupts_;
+    // Whether the input is a file, looked at with the first read.
+    std::optional<bool> file_;
     std::array<std::uint8_t, blockBytes> block_{};
     std::size_t next_ = 0;
     std::size_t end_ = 0;
