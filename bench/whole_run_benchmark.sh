@@ -2,7 +2,8 @@
 # FERU-2 beside GDAL's tools, measured in one run on the same machine and the same block:
 #
 # - the picture: FERU-2 on the sample block, headless, from its start until it has written its
-#   snapshot PNG (both passes, one key byte a poll from a file), against gdaldem color-relief
+#   snapshot PNG (both passes, one key byte a poll from a file, which DOS reads in blocks; a
+#   pipe it reads a byte a poll), against gdaldem color-relief
 #   making a PNG of the same 360×480 grid of altitudes (written here as a raw 16-bit grid with
 #   its header, which GDAL reads fastest, and a colour table of 256 entries);
 # - the start: FERU-2 with an empty standard input, which ends it at its first key poll, so its
