@@ -10,8 +10,10 @@ FUZZ_CC ?= clang-19
 FUZZ_CXX ?= clang++-19
 FUZZ_SECONDS ?= 300
 FUZZ_TEST_SECONDS ?= 30
+# make install puts the programs into PREFIX/bin (DESTDIR, when set, is put before it).
+PREFIX ?= /usr/local
 
-.PHONY: run test test-runs deps build build-asan build-tsan build-fuzz fuzz clean format \
+.PHONY: run test test-runs install deps build build-asan build-tsan build-fuzz fuzz clean format \
 	format-check
 
 deps:
@@ -43,6 +45,13 @@ build-fuzz: deps
 # Each fuzz target for FUZZ_SECONDS on its working corpus, which grows from run to run.
 fuzz: build-fuzz
 	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# make install: builds first, except as root over an existing build (sudo make install after
+# make build), which would leave files of root's in it; then installs what is built.
+install:
+	@if [ "$$(id -u)" -ne 0 ] || [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	    $(MAKE) --no-print-directory build; fi
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 run: build
 	@scripts/run-feru3.sh $(BUILD)

@@ -177,7 +177,7 @@ std::filesystem::path sampleBlock(int argc, char** argv) {
     const std::filesystem::path directory =
         std::filesystem::temp_directory_path() / "feru-pass-benchmark";
     std::filesystem::create_directories(directory);
-    const std::string command = std::string(FERU_SAMPLE_BLOCK_TOOL) + " " + directory.string();
+    const std::string command = std::string(FERU_SAMPLE_BLOCK_COMMAND) + " " + directory.string();
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "pass_benchmark: %s failed\n", command.c_str());
         std::exit(1);

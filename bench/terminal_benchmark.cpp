@@ -80,7 +80,7 @@ class SampleBlock {
         if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
         directory_ = pattern;
         const std::string command =
-            std::string(FERU_SAMPLE_BLOCK_TOOL) + " " + directory_.string() + " >/dev/null";
+            std::string(FERU_SAMPLE_BLOCK_COMMAND) + " " + directory_.string() + " >/dev/null";
         if (std::system(command.c_str()) != 0) throw std::runtime_error(command + " failed");
     }
     SampleBlock(const SampleBlock&) = delete;

@@ -24,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM HUP INT
 
-"$build/tools/make_sample_block" "$work" >/dev/null
+"$build/tools/relief-tiles" sample "$work" >/dev/null
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display-number" 2>/dev/null &
 xvfb_pid=$!
 tries=600

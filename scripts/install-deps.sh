@@ -20,6 +20,8 @@ packages=(
     xdotool               # keys to the window in its tests
     x11-apps              # xwd: pictures of the window in its tests
     x11-utils             # xwininfo: whether the window is shown, in its tests
+    libgdal-dev           # relief-tiles: reads and resamples any raster GDAL opens
+    gdal-bin              # gdal_translate: the import tests' small rasters
     # The fuzz targets: clang 19 (the newest of Debian 12, the default of Debian 13; 14, Debian
     # 12's default, lacks the std::source_location that the run-time errors take), the
     # compiler-rt libraries with libFuzzer, and llvm-symbolizer for the findings' stack traces.

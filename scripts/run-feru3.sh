@@ -14,7 +14,7 @@ block="$build/sample-block"
 if [ ! -e "$block/30091.30S" ]; then
     echo "Making the sample block (synthetic terrain) in $block"
     mkdir -p "$block"
-    "$build/tools/make_sample_block" "$block"
+    "$build/tools/relief-tiles" sample "$block"
 fi
 program=$(cd "$build/programs" && pwd)/FERU-3
 snapshot=$(cd "$build" && pwd)/feru3-screen

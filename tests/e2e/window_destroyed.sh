@@ -32,7 +32,7 @@ PY
 }
 
 mkdir loop && cd loop
-"$E2E_BIN/../tools/make_sample_block" . >/dev/null
+"$E2E_BIN/../tools/relief-tiles" sample . >/dev/null
 FERU_SNAPSHOT="$work/loop" start_in_window "$feru3"
 # The top-right corner, which the drawing pass reaches last, and no blue of the status screen.
 wait_for_picture "the picture drawn" <<PY

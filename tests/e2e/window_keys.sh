@@ -7,7 +7,7 @@ source "$lib/feru3.sh"
 source "$lib/window.sh"
 
 mkdir tiles && cd tiles
-"$E2E_BIN/../tools/make_sample_block" . >/dev/null
+"$E2E_BIN/../tools/relief-tiles" sample . >/dev/null
 start_xvfb
 
 # Points of the window, a 4:3 picture of 640 x 480: the whole of it, and the top-right corner,

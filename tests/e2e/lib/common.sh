@@ -97,6 +97,14 @@ expect_one_line() {
     grep -qE -- "$3" "$2" || fail "$1: standard error does not match '$3': $(cat "$2")"
 }
 
+# frozen_clock COMMAND...: the command (env-style assignments allowed first) with the wall clock
+# frozen at noon, so that the generator's seed, and with it every gradient, is known. The
+# monotonic clock runs on, and with it the timer ticks of the pause.
+frozen_clock() {
+    TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+        faketime -f '2026-01-01 12:00:00' env "$@"
+}
+
 finish() {
     [ $failed -eq 0 ] && echo "ok"
     exit $failed

@@ -13,6 +13,5 @@ run_feru2() {
 # frozen_feru2 PREFIX [ARGUMENT...]: the same with the wall clock frozen at noon, so that every
 # gradient is known; the monotonic clock runs on, and with it the timer ticks.
 frozen_feru2() {
-    TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
-        faketime -f '2026-01-01 12:00:00' env FERU_SNAPSHOT="$1" "$feru2" "${@:2}"
+    frozen_clock FERU_SNAPSHOT="$1" "$feru2" "${@:2}"
 }

@@ -21,8 +21,7 @@ run_feru3() {
 # generator's seed, and with it every gradient, is known. The monotonic clock runs on, and
 # with it the timer ticks of the pause.
 frozen_feru3() {
-    TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
-        faketime -f '2026-01-01 12:00:00' env FERU_SNAPSHOT="$1" "$feru3" "${@:2}"
+    frozen_clock FERU_SNAPSHOT="$1" "$feru3" "${@:2}"
 }
 
 # check WHAT [ARGUMENT...] <<'PY' ... PY: runs the Python statements on standard input with the

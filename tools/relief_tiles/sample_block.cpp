@@ -1,21 +1,21 @@
-// make_sample_block [DIR]: writes a block of sixteen complete elevation tiles, latitudes 30 to 33
-// by longitudes 88 to 91, into DIR (the current directory without one). The terrain is
-// synthetic: a high plateau of roughly 3,500 to 7,000 units with ranges and valleys, computed
-// from global coordinates so that it runs on across the tiles' borders. The same block comes
-// out on every run.
-//
-// A tile is 120 rows of 120 fields of 5 bytes, each an integer right-aligned in its field,
-// with no line ends. Sample n lies in row n / 120, counted upward from the tile's lower
-// latitude edge, and column n mod 120, counted from its lower longitude edge.
+// The sample block's terrain is synthetic: a high plateau of roughly 3,500 to 7,000 units with
+// ranges and valleys, computed from global coordinates so that it runs on across the tiles'
+// borders.
+
+#include "tools/relief_tiles/sample_block.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <string>
+#include <vector>
+
+#include "core/tiles/tile_file_name.h"
+#include "tools/relief_tiles/tile_fields.h"
+#include "tools/relief_tiles/tile_grid.h"
+#include "tools/relief_tiles/tile_writer.h"
+#include "tools/relief_tiles/tool_error.h"
+
+namespace relief {
 
 namespace {
 
@@ -23,9 +23,6 @@ constexpr int firstLatitude = 30;
 constexpr int lastLatitude = 33;
 constexpr int firstLongitude = 88;
 constexpr int lastLongitude = 91;
-constexpr int samplesPerRow = 120;
-constexpr int rowsPerTile = 120;
-constexpr int fieldBytes = 5;
 constexpr std::uint32_t seed = 0x46455255;
 
 constexpr double lowestUnits = 3500.0;
@@ -118,61 +115,34 @@ double altitude(double longitude, double latitude) {
     return plateauUnits + plateau + range + basin + detail;
 }
 
-// The tile-name rule of the viewer, repeated here so that the tool stands alone: the latitude,
-// then the longitude with one "0" in front when it is below 10 and one more when below 100.
-std::string tileFileName(int latitude, int longitude) {
-    std::string lon = std::to_string(longitude);
-    if (longitude < 10) lon.insert(0, "0");
-    if (longitude < 100) lon.insert(0, "0");
-    return std::to_string(latitude) + lon + ".30S";
-}
-
-std::string tileBytes(int latitude, int longitude) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(samplesPerRow * rowsPerTile * fieldBytes));
-    char field[fieldBytes + 1] = {};
-    for (int n = 0; n < samplesPerRow * rowsPerTile; ++n) {
-        const double y = latitude + static_cast<double>(n / samplesPerRow) / rowsPerTile;
-        const double x = longitude + static_cast<double>(n % samplesPerRow) / samplesPerRow;
-        const double units = std::clamp(altitude(x, y), lowestUnits, highestUnits);
-        std::snprintf(field, sizeof field, "%5d", static_cast<int>(std::lround(units)));
-        bytes.append(field, fieldBytes);
+// The sample block samples the terrain at the cells' south-west corners, not their centres:
+// that is how its tiles have always been made, and its bytes stay the same.
+std::vector<double> tileAltitudes(int latitude, int longitude) {
+    std::vector<double> altitudes(cellsPerTile);
+    for (int n = 0; n < cellsPerTile; ++n) {
+        const double y = latitude + static_cast<double>(n / cellsPerDegree) / cellsPerDegree;
+        const double x = longitude + static_cast<double>(n % cellsPerDegree) / cellsPerDegree;
+        altitudes[static_cast<std::size_t>(n)] =
+            std::clamp(altitude(x, y), lowestUnits, highestUnits);
     }
-    return bytes;
-}
-
-bool writeTile(const std::filesystem::path& directory, int latitude, int longitude) {
-    const std::filesystem::path path = directory / tileFileName(latitude, longitude);
-    const std::string bytes = tileBytes(latitude, longitude);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "make_sample_block: cannot write " << path.string() << '\n';
-        return false;
-    }
-    return true;
+    return altitudes;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::cerr << "usage: make_sample_block [DIR]\n";
-        return 2;
-    }
-    const std::filesystem::path directory = argc == 2 ? argv[1] : ".";
+void writeSampleBlock(const std::filesystem::path& directory) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    if (error) {
-        std::cerr << "make_sample_block: cannot make " << directory.string() << ": "
-                  << error.message() << '\n';
-        return 1;
-    }
+    if (error) throw ToolError("cannot make " + directory.string() + ": " + error.message());
     for (int latitude = firstLatitude; latitude <= lastLatitude; ++latitude) {
         for (int longitude = firstLongitude; longitude <= lastLongitude; ++longitude) {
-            if (!writeTile(directory, latitude, longitude)) return 1;
+            const core::TileKey key{static_cast<std::int16_t>(latitude),
+                                    static_cast<std::int16_t>(longitude)};
+            FieldEncoder encoder;
+            writeTile(directory, core::tileFileName(key),
+                      encoder.encode(tileAltitudes(latitude, longitude)), Overwrite::replace);
         }
     }
-    return 0;
 }
+
+}  // namespace relief

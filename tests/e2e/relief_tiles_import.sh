@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# relief-tiles import end to end: a raster made with gdal_translate becomes the picture block,
+# byte for byte, and FERU-3 draws it pixel for pixel; bad input is one line and a failure
+# status, with no tile left behind.
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/feru3.sh"
+tool="$E2E_BIN/../tools/relief-tiles"
+export TSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/gdal-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+export LC_ALL=C
+
+# The picture block's altitudes as one ESRI ASCII grid of latitudes 30 to 32 by longitudes 89
+# to 92, its northern row first; gdal_translate puts it exactly on the tiles' grid.
+mkdir expected tiles
+python3 - "$lib" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import feru3
+feru3.write_picture_block("expected")
+n = feru3.TILE_SAMPLES
+with open("block.asc", "w") as grid:
+    grid.write(f"ncols {3 * n}\nnrows {2 * n}\nxllcorner 89\nyllcorner 30\ncellsize {1 / n}\n")
+    for line in range(2 * n):
+        i, r = divmod(2 * n - 1 - line, n)
+        grid.write(" ".join(str(20 * feru3.picture_step(i, column // n, r, column % n))
+                            for column in range(3 * n)) + "\n")
+PY
+gdal_translate -q -a_srs EPSG:4326 -a_ullr 89 32 92 30 block.asc block.tif ||
+    fail "gdal_translate"
+
+"$tool" import block.tif --dir tiles >out 2>err
+expect_status "import" 0 $?
+expect_one_line "import summary" out \
+    '^relief-tiles: 6 tiles written, 0 skipped, 0 values clamped, 0 cells without data$'
+[ -s err ] && fail "import: standard error: $(cat err)"
+for tile in expected/*; do
+    cmp -s "$tile" "tiles/${tile#expected/}" || fail "import: ${tile#expected/} differs"
+done
+"$tool" check tiles/* >out 2>&1
+expect_status "check of the imported tiles" 0 $?
+
+# The same block as a mosaic of two files (western and eastern half) through a VRT, the way
+# downloaded one-degree files are put together: the same tiles.
+gdal_translate -q -srcwin 0 0 180 240 block.tif west.tif &&
+    gdal_translate -q -srcwin 180 0 180 240 block.tif east.tif &&
+    gdalbuildvrt -q mosaic.vrt west.tif east.tif || fail "gdalbuildvrt"
+mkdir mosaic
+"$tool" import mosaic.vrt --dir mosaic >out 2>err
+expect_status "import of a mosaic" 0 $?
+diff -r expected mosaic >/dev/null || fail "import of a mosaic: other tiles"
+
+# A second import skips every tile and leaves it as it was.
+"$tool" import block.tif --dir tiles >out 2>err
+expect_status "import again" 0 $?
+grep -q "0 tiles written, 6 skipped" out || fail "import again: $(cat out)"
+[ "$(grep -c '^relief-tiles: skipped' err)" -eq 6 ] || fail "import again: $(cat err)"
+
+# FERU-3 on the imported block draws the picture block.
+(cd tiles && keys $((2 * samples_per_pass)) | run_feru3 "$work/picture" >/dev/null 2>"$work/err")
+expect_status "FERU-3 on the imported block" 0 $?
+check "FERU-3 on the imported block" "$work/picture" <<'PY'
+png = snapshot.read_png(sys.argv[1] + ".png")
+feru3.check_pixels(png, feru3.SAMPLES_PER_PASS)
+PY
+
+# Bad input: one line on standard error (GDAL's own messages folded into it), status 1, and
+# nothing written.
+echo "not a raster" >text.tif
+gdal_create -q -outsize 8 8 -bands 1 bare.tif || fail "gdal_create without georeferencing"
+mkdir empty
+while IFS='|' read -r what pattern arguments; do
+    # shellcheck disable=SC2086
+    "$tool" import $arguments >out 2>err
+    expect_status "$what" 1 $?
+    expect_one_line "$what" err "$pattern"
+    [ -z "$(ls -A empty)" ] || fail "$what: left behind: $(ls -A empty)"
+done <<'CASES'
+missing source|^relief-tiles: cannot open none.tif: .*none.tif|none.tif --dir empty
+not a raster|^relief-tiles: cannot open text.tif: .*not recognized|text.tif --dir empty
+no georeferencing|^relief-tiles: bare.tif is not georeferenced|bare.tif --dir empty
+area beside the source|^relief-tiles: the area misses the source|block.tif --dir empty --area 10,10,11,11
+directory missing|^relief-tiles: cannot write tiles into none: |block.tif --dir none
+CASES
+
+# A directory that the user may not write into (as root, the user is nobody, for whom the
+# source and the work directory are readable).
+mkdir locked && chmod 555 locked
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$work"
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+"${as_user[@]}" "$tool" import block.tif --dir locked >out 2>err
+expect_status "unwritable directory" 1 $?
+expect_one_line "unwritable directory" err '^relief-tiles: cannot create a file in locked: Permission denied$'
+[ -z "$(ls -A locked)" ] || fail "unwritable directory: left behind: $(ls -A locked)"
+
+# A disk that fills up: the file size limit, smaller than a tile, stands in for it (its signal
+# ignored, so that the write fails instead); the temporary file goes with the failure.
+(trap '' XFSZ; ulimit -f 50; exec "$tool" import block.tif --dir empty) >out 2>err
+expect_status "disk full" 1 $?
+expect_one_line "disk full" err '^relief-tiles: cannot write .*: File too large$'
+[ -z "$(ls -A empty)" ] || fail "disk full: left behind: $(ls -A empty)"
+
+# An import cut off by a signal at some point after its first tile leaves whole tiles only, and
+# nothing else; the next import skips them and writes the rest. The raster is 30 x 30 tiles of
+# one altitude, so that every whole tile holds the same bytes.
+gdal_create -q -of GTiff -outsize 3600 3600 -bands 1 -ot Int16 -burn 1234 -a_srs EPSG:4326 \
+    -a_ullr 0 30 30 0 wide.tif || fail "gdal_create of a wide raster"
+printf ' 1234%.0s' $(seq 14400) >whole.tile
+mkdir cut
+some_tile() { [ -n "$(ls cut)" ]; }
+only_whole_tiles() {
+    local entry
+    for entry in $(ls -A cut); do
+        [[ $entry =~ ^[0-9-]+\.[0-9]{2}S$ ]] || { fail "$1: left behind: $entry"; return; }
+        cmp -s "cut/$entry" whole.tile || { fail "$1: $entry is not whole"; return; }
+    done
+}
+for signal in KILL INT TERM; do
+    "$tool" import wide.tif --dir cut >/dev/null 2>&1 &
+    importer=$!
+    wait_until "SIG$signal: a first tile" some_tile
+    kill -s "$signal" $importer 2>/dev/null
+    wait $importer 2>/dev/null
+    only_whole_tiles "SIG$signal"
+done
+before=$(ls cut | wc -l)
+"$tool" import wide.tif --dir cut >out 2>/dev/null
+expect_status "import after the signals" 0 $?
+grep -q "^relief-tiles: $((900 - before)) tiles written, $before skipped," out ||
+    fail "import after the signals ($before tiles there): $(cat out)"
+only_whole_tiles "import after the signals"
+[ "$(ls cut | wc -l)" -eq 900 ] || fail "import after the signals: $(ls cut | wc -l) tiles"
+
+# check: status 1 with a field that stops the viewer, 2 for a usage error.
+printf '  100 1.5%%  300' >bad.30S
+"$tool" check bad.30S >out 2>&1
+expect_status "check of a bad tile" 1 $?
+grep -q '^bad.30S: byte 5: Type mismatch$' out || fail "check of a bad tile: $(cat out)"
+"$tool" check >out 2>&1
+expect_status "check without a file" 2 $?
+
+finish
