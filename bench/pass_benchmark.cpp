@@ -1,10 +1,12 @@
 // Prints what the two passes cost over the sample block, for FERU-3's six tiles and FERU-2's
-// twelve: the read calls to the system per sample, the time of a pass, and the time of a plain
-// loop that makes the same positioned 5-byte reads and nothing else.
+// twelve: the read calls to the system per sample, the time of a pass and its processor time
+// per sample, and the time of a plain loop that makes the same positioned 5-byte reads and
+// nothing else.
 // Run: pass_benchmark [DIRECTORY] (default: a fresh sample block).
 // A benchmark, never a test: it prints figures and asserts nothing.
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,13 +43,27 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The best of a few runs, so that a busy machine disturbs the figures less.
-double bestOf(const std::function<void()>& run) {
-    double best = 1e300;
+double processorNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+// The wall time and the processor time of a run, each the best of a few runs, so that a busy
+// machine disturbs the figures less.
+struct Cost {
+    double wallMs = 1e300;
+    double processorNs = 1e300;
+};
+
+Cost bestOf(const std::function<void()>& run) {
+    Cost best;
     for (int i = 0; i < repeats; ++i) {
+        const double processorStart = processorNanoseconds();
         const Clock::time_point start = Clock::now();
         run();
-        best = std::min(best, millisecondsSince(start));
+        best.wallMs = std::min(best.wallMs, millisecondsSince(start));
+        best.processorNs = std::min(best.processorNs, processorNanoseconds() - processorStart);
     }
     return best;
 }
@@ -114,7 +130,7 @@ struct PassBench {
         status.setUp();
         core::AltitudeRange range;
         systemReads = 0;
-        const double surveyMs = bestOf([&] { range = survey.run(block); });
+        const Cost surveyCost = bestOf([&] { range = survey.run(block); });
         const double surveyReadsPerSample = double(systemReads) / (double(samples) * repeats);
 
         const core::ColourStep step = core::chooseColourStep(range);
@@ -122,20 +138,24 @@ struct PassBench {
         display->clear();
         commands.setStage(core::ViewerStage::picture);
         systemReads = 0;
-        const double drawingMs = bestOf([&] { drawing.run(block, range.lowest, step, span); });
+        const Cost drawingCost = bestOf([&] { drawing.run(block, range.lowest, step, span); });
         const double drawingReadsPerSample = double(systemReads) / (double(samples) * repeats);
 
-        const double loopMs = bestOf([&] { plainReadLoop(block); });
+        const double loopMs = bestOf([&] { plainReadLoop(block); }).wallMs;
         std::printf("%s, %d x %d tiles, %ld samples a pass\n",
                     std::string(profile.moduleName).c_str(), block.rows(), block.columns(),
                     samples);
         std::printf("  read calls to the system per sample: survey %.3f, drawing %.3f\n",
                     surveyReadsPerSample, drawingReadsPerSample);
         std::printf("  plain loop of the same reads:  %8.2f ms\n", loopMs);
-        std::printf("  survey pass:                   %8.2f ms  (%.2f x the loop)\n", surveyMs,
-                    surveyMs / loopMs);
-        std::printf("  drawing pass:                  %8.2f ms  (%.2f x the loop)\n", drawingMs,
-                    drawingMs / loopMs);
+        const auto line = [&](const char* name, const Cost& cost) {
+            std::printf(
+                "  %s pass:                  %8.2f ms  (%.2f x the loop), %.1f ns of processor a "
+                "sample\n",
+                name, cost.wallMs, cost.wallMs / loopMs, cost.processorNs / double(samples));
+        };
+        line("survey ", surveyCost);
+        line("drawing", drawingCost);
     }
 
     const core::ViewerProfile& profile;

@@ -8,6 +8,7 @@
 
 #include "pc/pace/pace.h"
 #include "pc/vga/vga.h"
+#include "pc/zeroed_bytes.h"
 
 namespace pc {
 
@@ -95,13 +96,13 @@ class Memory {
     // Conventional memory as host bytes, for DOS reads that land straight in a program's
     // buffer. Only for memory below the video windows, which no front end reads.
     std::span<std::uint8_t> conventional(Linear address, std::size_t count) {
-        return std::span<std::uint8_t>(bytes_).subspan(address, count);
+        return bytes_.all().subspan(address, count);
     }
 
   private:
     Vga& vga_;
     Pace& pace_;
-    alignas(64) mutable std::array<std::uint8_t, sizeBytes> bytes_{};
+    ZeroedBytes bytes_{sizeBytes};
 };
 
 }  // namespace pc

@@ -11,6 +11,7 @@ packages=(
     console-setup-linux   # the console fonts that the text modes' glyphs come from
     faketime              # a frozen wall clock for the end-to-end tests
     python3               # the end-to-end tests read the snapshots with it
+    strace                # the whole-run benchmark: the system calls
     tmux                  # the terminal host's end-to-end tests run in its panes
     libsdl2-dev           # the window front end
     libx11-dev            # its X error handler, for a window that another client destroys
@@ -20,7 +21,7 @@ packages=(
     x11-apps              # xwd: pictures of the window in its tests
     x11-utils             # xwininfo: whether the window is shown, in its tests
     libgdal-dev           # relief-tiles: reads and resamples any raster GDAL opens
-    gdal-bin              # gdal_translate: the import tests' small rasters
+    gdal-bin              # gdal_translate: the import tests' rasters; GDAL beside the benchmarks
     # The fuzz targets: clang 19 (the newest of Debian 12, the default of Debian 13; 14, Debian
     # 12's default, lacks the std::source_location that the run-time errors take), the
     # compiler-rt libraries with libFuzzer, and llvm-symbolizer for the findings' stack traces.

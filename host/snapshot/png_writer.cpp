@@ -19,11 +19,10 @@ png_image imageRecord(int width, int height, png_uint_32 format) {
     return image;
 }
 
+// One pass of the encoder, into room for the largest stream the image can make, cut to what it
+// wrote: compressing the rows is most of what a snapshot costs.
 std::vector<std::uint8_t> encode(png_image& image, const void* buffer, const void* colormap) {
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, buffer, 0, colormap) == 0) {
-        throw PngError(image.message);
-    }
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> encoded(size);
     if (png_image_write_to_memory(&image, encoded.data(), &size, 0, buffer, 0, colormap) == 0) {
         throw PngError(image.message);

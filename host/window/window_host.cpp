@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/display_servers.h"
 #include "host/final_text_screen.h"
 #include "host/front_end.h"
 #include "host/printable_text.h"
@@ -25,6 +26,7 @@
 #include "host/window/window_frame.h"
 #include "host/window/window_key_filter.h"
 #include "host/window/window_layout.h"
+#include "host/window/window_module.h"
 #include "host/window/window_screenshot.h"
 #include "host/window/window_x11.h"
 
@@ -52,34 +54,11 @@ using WindowHandle = std::unique_ptr<SDL_Window, WindowCloser>;
 using RendererHandle = std::unique_ptr<SDL_Renderer, RendererCloser>;
 using TextureHandle = std::unique_ptr<SDL_Texture, TextureCloser>;
 
-// A display server that the environment names: its SDL video driver and where it is.
-struct DisplayServer {
-    std::string driver;
-    std::string where;
-};
-
-// The video drivers that show a window to a person: a display server's. SDL would otherwise
-// fall back to drivers that draw into memory (offscreen, dummy), where nobody sees anything.
-std::vector<DisplayServer> namedDisplayServers() {
-    std::vector<DisplayServer> servers;
-    for (const auto& [driver, variable] :
-         {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            servers.push_back({driver, std::string(variable) + "=" + value});
-        }
-    }
-    return servers;
-}
-
 // SDL's video subsystem on a display server's driver, held for as long as the window lives.
 class VideoSubsystem {
   public:
     VideoSubsystem() {
         const std::vector<DisplayServer> servers = namedDisplayServers();
-        if (servers.empty()) {
-            throw FrontEndUnavailable("neither DISPLAY nor WAYLAND_DISPLAY names a display server");
-        }
         std::string drivers;
         std::string where;
         for (const DisplayServer& server : servers) {
@@ -332,9 +311,7 @@ void WindowHost::close() {
     ::close(terminal);
 }
 
-}  // namespace
-
-std::unique_ptr<FrontEnd> openWindowHost(pc::Machine& machine, const FrontEndInfo& info) {
+std::unique_ptr<FrontEnd> openSdlWindow(pc::Machine& machine, const FrontEndInfo& info) {
     auto video = std::make_unique<VideoSubsystem>();
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
@@ -356,4 +333,11 @@ std::unique_ptr<FrontEnd> openWindowHost(pc::Machine& machine, const FrontEndInf
                                         std::move(window), std::move(renderer));
 }
 
+}  // namespace
+
 }  // namespace host
+
+extern "C" host::FrontEnd* feruOpenWindowHost(pc::Machine& machine,
+                                              const host::FrontEndInfo& info) {
+    return host::openSdlWindow(machine, info).release();
+}

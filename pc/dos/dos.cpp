@@ -47,7 +47,7 @@ void Dos::dispatch(Registers& registers) {
         case dosFunctions::readLine: console_.readLine(r); break;
         case dosFunctions::inputStatus: r.setAl(console_.inputStatus()); break;
         case dosFunctions::flushThenInput: console_.flushThenInput(r); break;
-        case dosFunctions::diskReset: break;  // the host writes through, nothing is held back
+        case dosFunctions::diskReset: files_.dropReadBuffers(); break;  // writes go through
         case dosFunctions::getDate: dosDate(r); break;
         case dosFunctions::getTime: dosTime(r); break;
         case dosFunctions::version: version(r); break;

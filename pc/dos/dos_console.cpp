@@ -1,6 +1,5 @@
 #include "pc/dos/dos_console.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,9 +31,6 @@ constexpr std::uint8_t backspace = '\b';
 // A read of handle 0 from the console takes a line of up to 127 characters, as DOS's.
 constexpr std::size_t consoleLineBytes = 128;
 
-// How often a wait for redirected input looks whether the machine has been switched off.
-constexpr int powerCheckMs = 100;
-
 // Console output has no error return that anyone looks at; a failing write ends it, and one
 // into a pipe that nobody reads any more ends the program.
 void writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -48,6 +44,11 @@ void writeAll(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+DosConsole::DosConsole(Machine& machine, const DosOptions& options)
+    : machine_(machine),
+      options_(options),
+      redirected_(options.standardInput, machine.interrupts()) {}
 
 void DosConsole::output(std::uint8_t character) {
     if (!options_.outputIsConsole) {
@@ -85,26 +86,11 @@ bool DosConsole::keyWaiting() {
     return !registers.zero;
 }
 
-// A redirected input is read as a file is: bytes that are not there yet (a pipe, or an input
-// that another program left non-blocking) are waited for, not taken for its end. The wait ends
-// when the machine is switched off.
-ssize_t DosConsole::readRedirected(std::span<std::uint8_t> into) {
-    for (;;) {
-        pollfd watched{options_.standardInput, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, powerCheckMs);
-        if (machine_.interrupts().poweredOff()) throw PoweredOff{};
-        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
-        const ssize_t count = ::read(options_.standardInput, into.data(), into.size());
-        if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-        return count;
-    }
-}
-
 std::optional<std::uint8_t> DosConsole::readInputByte() {
     if (lookahead_) return std::exchange(lookahead_, std::nullopt);
     if (inputEnded_) return std::nullopt;
     std::uint8_t byte = 0;
-    if (readRedirected(std::span(&byte, 1)) <= 0) {
+    if (redirected_.read(std::span(&byte, 1)) == 0) {
         inputEnded_ = true;
         return std::nullopt;
     }
@@ -233,12 +219,9 @@ std::size_t DosConsole::readInput(std::span<std::uint8_t> into) {
             return 1;
         }
         if (inputEnded_) return 0;
-        const ssize_t count = readRedirected(into);
-        if (count <= 0) {
-            inputEnded_ = true;
-            return 0;
-        }
-        return static_cast<std::size_t>(count);
+        const std::size_t count = redirected_.read(into);
+        if (count == 0) inputEnded_ = true;
+        return count;
     }
     if (typedLine_.empty()) {
         typedLine_ = editLine(consoleLineBytes) + "\r\n";

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "pc/dos/redirected_input.h"
 #include "pc/registers.h"
 
 namespace pc {
@@ -21,8 +20,7 @@ struct DosOptions;
 // are the host's file descriptors, byte for byte.
 class DosConsole {
   public:
-    DosConsole(Machine& machine, const DosOptions& options)
-        : machine_(machine), options_(options) {}
+    DosConsole(Machine& machine, const DosOptions& options);
 
     // 01h: input with echo; 06h: direct console output or, with DL = FFh, input without
     // waiting; 07h and 08h: input without echo; 0Ah: buffered line input at DS:DX; 0Bh: input
@@ -42,12 +40,12 @@ class DosConsole {
     void output(std::uint8_t character);
     std::uint16_t takeKey();
     bool keyWaiting();
-    ssize_t readRedirected(std::span<std::uint8_t> into);
     std::optional<std::uint8_t> readInputByte();
     std::string editLine(std::size_t limit);
 
     Machine& machine_;
     const DosOptions& options_;
+    RedirectedInput redirected_;
     // The scan code of an extended key, which the next input call returns after its 00h.
     std::optional<std::uint8_t> pendingScanCode_;
     // A redirected input's byte that function 0Bh read ahead to see whether there is one.

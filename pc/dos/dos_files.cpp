@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "pc/dos/dos.h"
 #include "pc/dos/dos_console.h"
@@ -178,7 +180,7 @@ std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
     const struct stat status = fileStatus(guard.get(), openRequest);
     if (access != Access::read && !(status.st_mode & S_IWUSR)) fail(DosError::accessDenied);
     opened.fd = guard.release();
-    handles_[handle] = opened;
+    handles_[handle] = std::move(opened);
     return handle;
 }
 
@@ -250,21 +252,48 @@ std::uint16_t DosFiles::read(std::uint16_t handle, Linear buffer, std::uint16_t 
     }
 }
 
-// One host read at the handle's position, however the program positioned it. An ignored
-// critical error reads nothing.
+// What one host read at the handle's position would give, however the program positioned it,
+// a short read at the end of the file included: from the read buffer when it holds all the
+// bytes asked for, else after a fill from the position, which one host read makes.
 std::uint16_t DosFiles::readFile(Handle& handle, Linear buffer, std::uint16_t count) {
     if (handle.access == Access::write) fail(DosError::accessDenied);
-    const std::span<std::uint8_t> area = transferArea(buffer, count);
+    std::optional<std::span<const std::uint8_t>> bytes =
+        handle.readBuffer.held(handle.position, count);
+    if (!bytes) {
+        const std::size_t length = fillReadBuffer(handle);
+        bytes = handle.readBuffer.held(handle.position, std::min<std::size_t>(count, length));
+    }
+    deliver(buffer, *bytes);
+    handle.position += static_cast<std::uint32_t>(bytes->size());
+    return static_cast<std::uint16_t>(bytes->size());
+}
+
+// A whole buffer from the handle's position, or less at the end of the file. An ignored
+// critical error reads nothing.
+std::size_t DosFiles::fillReadBuffer(Handle& handle) {
+    const std::span<std::uint8_t> area = handle.readBuffer.fillArea();
     const auto got = hostCall(
         [&] {
             return static_cast<long long>(
                 calls_.pread(handle.fd, area.data(), area.size(), handle.position));
         },
         readRequest);
-    const auto delivered = static_cast<std::uint16_t>(got.value_or(0));
-    if (!inProgramMemory(buffer, count)) machine_.memory().copyIn(buffer, area.first(delivered));
-    handle.position += delivered;
-    return delivered;
+    const auto length = static_cast<std::size_t>(got.value_or(0));
+    handle.readBuffer.filled(handle.position, length);
+    return length;
+}
+
+void DosFiles::deliver(Linear buffer, std::span<const std::uint8_t> bytes) {
+    const auto count = static_cast<std::uint16_t>(bytes.size());
+    if (!inProgramMemory(buffer, count)) {
+        machine_.memory().copyIn(buffer, bytes);
+        return;
+    }
+    std::ranges::copy(bytes, machine_.memory().conventional(buffer, count).begin());
+}
+
+void DosFiles::dropReadBuffers() {
+    for (Handle& handle : handles_) handle.readBuffer.drop();
 }
 
 std::uint16_t DosFiles::write(std::uint16_t handle, Linear buffer, std::uint16_t count) {
@@ -302,6 +331,8 @@ std::uint16_t DosFiles::writeFile(Handle& handle, Linear buffer, std::uint16_t c
         return count;
     }
     handle.written = true;
+    // The same file may be open under other handles too.
+    dropReadBuffers();
     if (count == 0) {
         hostCall([&] { return static_cast<long long>(::ftruncate(handle.fd, handle.position)); },
                  writeRequest);

@@ -11,6 +11,7 @@
 
 #include "pc/dos/dos_critical.h"
 #include "pc/dos/dos_host_calls.h"
+#include "pc/dos/file_read_buffer.h"
 #include "pc/memory.h"
 
 namespace pc {
@@ -51,6 +52,8 @@ class DosFiles {
     std::uint16_t deviceInformation(std::uint16_t handle) const;
     // A program's end closes the files it opened.
     void closeProgramFiles();
+    // 0Dh: what the read buffers hold is forgotten, so that the next reads see the disk.
+    void dropReadBuffers();
 
   private:
     enum class Kind : std::uint8_t {
@@ -72,6 +75,7 @@ class DosFiles {
         // file on a write-protected disk and reports the protection when a write comes.
         bool writeProtected = false;
         bool written = false;
+        FileReadBuffer readBuffer{};
     };
 
     Handle& handleAt(std::uint16_t handle);
@@ -80,6 +84,8 @@ class DosFiles {
     int openHostFile(const std::string& path, int flags, mode_t mode);
     struct stat fileStatus(int fd, CriticalRequest request);
     std::uint16_t readFile(Handle& handle, Linear buffer, std::uint16_t count);
+    std::size_t fillReadBuffer(Handle& handle);
+    void deliver(Linear buffer, std::span<const std::uint8_t> bytes);
     std::uint16_t writeFile(Handle& handle, Linear buffer, std::uint16_t count);
     std::span<std::uint8_t> transferArea(Linear buffer, std::uint16_t count);
     template <class Call>

@@ -13,6 +13,7 @@
 #include "pc/vga/vga_input_status.h"
 #include "pc/vga/vga_misc_output.h"
 #include "pc/vga/vga_sequencer.h"
+#include "pc/zeroed_bytes.h"
 
 namespace pc {
 
@@ -85,11 +86,11 @@ class Vga {
 
     // Byte i of the interleaved planes: plane i mod 4, offset i / 4.
     std::uint8_t planeByte(std::uint32_t index) const {
-        return std::atomic_ref<std::uint8_t>(planes_[index & (planes_.size() - 1)])
+        return std::atomic_ref<std::uint8_t>(planes_[index & (planeCount * planeBytes - 1)])
             .load(std::memory_order_relaxed);
     }
     void storePlaneByte(std::uint32_t index, std::uint8_t value) {
-        std::atomic_ref<std::uint8_t>(planes_[index & (planes_.size() - 1)])
+        std::atomic_ref<std::uint8_t>(planes_[index & (planeCount * planeBytes - 1)])
             .store(value, std::memory_order_relaxed);
     }
 
@@ -123,7 +124,7 @@ class Vga {
     Dac dac_;
     std::atomic<std::uint8_t> miscOutput_{0x67};
     InputStatus inputStatus_;
-    alignas(64) mutable std::array<std::uint8_t, planeCount * planeBytes> planes_{};
+    ZeroedBytes planes_{planeCount * planeBytes};
 };
 
 }  // namespace pc

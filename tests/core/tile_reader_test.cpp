@@ -135,7 +135,9 @@ TEST_F(TileReaderTest, ACompleteTileGivesItsFieldsAndAClosingZero) {
     }
 }
 
-TEST_F(TileReaderTest, EverySampleIsOneHostReadAndTheEndStaysUntilTheNextOpening) {
+// DOS serves the fields from one host read of the tile; the read past its end asks the host
+// again, so that a tile that has grown meanwhile is read on.
+TEST_F(TileReaderTest, ATileIsOneHostReadAndTheEndStaysUntilTheNextOpening) {
     makeFile(defaultTileName, fields(3));
     int reads = 0;
     pc::HostFileCalls calls;
@@ -146,7 +148,7 @@ TEST_F(TileReaderTest, EverySampleIsOneHostReadAndTheEndStaysUntilTheNextOpening
     };
     machine->dos().setHostCalls(calls);
     EXPECT_EQ(readTile().size(), 4u);
-    EXPECT_EQ(reads, 4);
+    EXPECT_EQ(reads, 2);
     EXPECT_TRUE(reader->atEnd());
     reader->openTile(defaultTile);
     EXPECT_FALSE(reader->atEnd());

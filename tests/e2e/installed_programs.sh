@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# make install end to end: the install rules put FERU-3, FERU-2 and relief-tiles into a fresh
-# prefix, and the installed programs, found on the path and run from a folder of tiles far from
+# make install end to end: the install rules put FERU-3, FERU-2, relief-tiles and the window's
+# module into a fresh prefix, and the installed programs, found on the path and run from a folder of tiles far from
 # the build, make the sample block and draw it exactly as the built ones do.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
@@ -13,6 +13,16 @@ for program in FERU-3 FERU-2 relief-tiles; do
     [ -x "$prefix/bin/$program" ] || fail "install: no $prefix/bin/$program"
 done
 [ -s "$prefix/share/doc/feru/README.md" ] || fail "install: no README.md in share/doc/feru"
+[ -n "$(find "$prefix" -name feru-window.so)" ] || fail "install: no window module"
+
+# The installed FERU-3 loads the installed window module: with no X server at a display number
+# that nobody has, it gets as far as asking the server.
+stale=$((4000 + $$ % 1000))
+while [ -e "/tmp/.X11-unix/X$stale" ] || [ -e "/tmp/.X$stale-lock" ]; do stale=$((stale + 1)); done
+env -u WAYLAND_DISPLAY DISPLAY=":$stale" FERU_VIDEO=window "$prefix/bin/FERU-3" </dev/null \
+    >/dev/null 2>err
+expect_status "installed FERU-3 in a window" 2 $?
+expect_one_line "installed FERU-3 in a window" err "no display server answers at DISPLAY=:$stale"
 
 # The sample block made by the installed tool is the built tool's, byte for byte.
 mkdir installed built

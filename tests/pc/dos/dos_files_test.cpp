@@ -121,26 +121,6 @@ TEST_F(DosFiles, SeekMovesThePositionOfTheNextRead) {
     EXPECT_EQ(seek(handle, 3, 0).ax, 1);
 }
 
-// Every read is one host read at the stored position; seeking from the start or the position
-// asks the host nothing.
-TEST_F(DosFiles, EachReadIsOneHostRead) {
-    makeFile("TILE", std::string(100, '7'));
-    int reads = 0;
-    pc::HostFileCalls calls;
-    calls.pread = [&](int fd, void* buffer, std::size_t count, off_t offset) {
-        ++reads;
-        return ::pread(fd, buffer, count, offset);
-    };
-    machine->dos().setHostCalls(calls);
-    const std::uint16_t handle = open("TILE", 2).ax;
-    for (int field = 0; field < 3; ++field) {
-        seek(handle, 0, field * 5);
-        read(handle, 5);
-    }
-    seek(handle, 1, 10);
-    EXPECT_EQ(reads, 3);
-}
-
 TEST_F(DosFiles, HandlesRunOutAfterFifteenFiles) {
     makeFile("ONE", "1");
     for (std::uint16_t expected = 5; expected < 20; ++expected) {
