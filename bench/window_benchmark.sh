@@ -38,7 +38,7 @@ export DISPLAY=":$(head -n 1 "$work/display-number")"
     script -qfec "echo \$\$ >$(printf '%q' "$work/pid"); exec $(printf '%q' "$program")" /dev/null \
         </dev/null >"$work/console" 2>&1) &
 program_pid=$!
-timeout 30 xdotool search --sync --name "^$(basename "$program")\$" >/dev/null
+timeout 30 xdotool search --sync --name "^$(basename "$program") - " >/dev/null
 sleep "$seconds"
 # The window's own process: SIGTERM closes the window as the user would, and the host prints
 # its figures on leaving.

@@ -22,4 +22,10 @@ std::string paceDescription(pc::Speed speed) {
            std::string(speed.machine->description) + ")";
 }
 
+std::string paceTitle(const std::string& programName, pc::Speed speed) {
+    const std::string pace =
+        speed.unlimited() ? "pace max" : "pace of a " + std::string(speed.machine->name);
+    return programName + " - " + pace + " (Ctrl+F11 slower, Ctrl+F12 faster)";
+}
+
 }  // namespace host

@@ -22,4 +22,7 @@ pc::Speed stepPace(pc::Pace& pace, PaceStep step);
 // computer allows" for max.
 std::string paceDescription(pc::Speed speed);
 
+// A window's title with the pace: "FERU-3 - pace of a 386 (Ctrl+F11 slower, Ctrl+F12 faster)".
+std::string paceTitle(const std::string& programName, pc::Speed speed);
+
 }  // namespace host

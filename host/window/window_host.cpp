@@ -20,6 +20,7 @@
 #include "host/display_servers.h"
 #include "host/final_text_screen.h"
 #include "host/front_end.h"
+#include "host/pace_keys.h"
 #include "host/printable_text.h"
 #include "host/settings.h"
 #include "host/snapshot/snapshot.h"
@@ -156,6 +157,7 @@ class WindowHost : public FrontEnd {
     Next act(WindowHotkey hotkey);
     void toggleFullScreen();
     void screenshot();
+    void showPace();
     void send(const std::vector<std::uint8_t>& bytes);
     void close();
 
@@ -171,6 +173,8 @@ class WindowHost : public FrontEnd {
     Clock::time_point switchedOn_ = Clock::now();
     // Which key events go to the emulated keyboard and which are the window's own.
     WindowKeyFilter keys_;
+    // The pace that the title shows; none before the first frame.
+    std::optional<pc::Speed> titlePace_;
     RefreshStats stats_;
 };
 
@@ -180,6 +184,7 @@ void WindowHost::run(const ProgramEnd& programEnd) {
     Clock::time_point due = Clock::now();
     Next next = Next::carryOn;
     while (next == Next::carryOn && !programEnd.ended() && !video_->windowLost()) {
+        showPace();
         present();
         due += period;
         // A refresh that fell behind (a window being dragged) starts afresh rather than racing.
@@ -269,12 +274,26 @@ WindowHost::Next WindowHost::act(WindowHotkey hotkey) {
         case WindowHotkey::screenshot:
             screenshot();
             break;
+        case WindowHotkey::slower:
+            stepPace(machine_.pace(), PaceStep::slower);
+            break;
+        case WindowHotkey::faster:
+            stepPace(machine_.pace(), PaceStep::faster);
+            break;
         case WindowHotkey::close:
             return Next::close;
         case WindowHotkey::none:
             break;
     }
     return Next::carryOn;
+}
+
+// The title says the pace, whoever set it: the session at the start, or the pace keys.
+void WindowHost::showPace() {
+    const pc::Speed pace = machine_.pace().speed();
+    if (titlePace_ == pace) return;
+    titlePace_ = pace;
+    SDL_SetWindowTitle(window_.get(), paceTitle(programName_, pace).c_str());
 }
 
 void WindowHost::toggleFullScreen() {

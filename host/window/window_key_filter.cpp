@@ -24,17 +24,21 @@ bool isModifier(SDL_Scancode scancode) {
     return std::ranges::find(modifierKeys, scancode) != modifierKeys.end();
 }
 
-// F12 is the screenshot whatever is held with it.
+// F12 is the screenshot whatever is held with it, but Ctrl: Ctrl+F11 and Ctrl+F12 are the
+// pace's, as PC emulators have them.
 WindowHotkey hotkeyOf(SDL_Scancode scancode, SDL_Keymod held) {
     const bool alt = (held & KMOD_ALT) != 0;
+    const bool ctrl = (held & KMOD_CTRL) != 0;
     switch (scancode) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
             return alt ? WindowHotkey::fullScreen : WindowHotkey::none;
         case SDL_SCANCODE_F4:
             return alt ? WindowHotkey::close : WindowHotkey::none;
+        case SDL_SCANCODE_F11:
+            return ctrl ? WindowHotkey::slower : WindowHotkey::none;
         case SDL_SCANCODE_F12:
-            return WindowHotkey::screenshot;
+            return ctrl ? WindowHotkey::faster : WindowHotkey::screenshot;
         default:
             return WindowHotkey::none;
     }

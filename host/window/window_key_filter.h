@@ -10,7 +10,7 @@
 namespace host {
 
 // The key combinations that the window keeps for itself.
-enum class WindowHotkey { none, fullScreen, screenshot, close };
+enum class WindowHotkey { none, fullScreen, screenshot, slower, faster, close };
 
 // Whether a key press is the key going down or the keyboard's typematic repeat of it.
 enum class KeyRepeat { first, repeat };

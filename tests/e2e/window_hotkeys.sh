@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's own keys never reach the emulated keyboard, modifiers included: key-witness
 # writes out every make code that its keyboard interrupt saw (as FERU-3's pause sees them, which
-# any make code ends). Alt+Enter into full screen and out, and F12, leave nothing; Shift+A and
+# any make code ends). Alt+Enter into full screen and out, F12, and Ctrl+F11 and Ctrl+F12 (the
+# pace, which the title shows), leave nothing; Shift+A and
 # a lone Alt go through, the modifiers' make codes in their place; Alt+F4 closes the window as
 # a normal end, its Alt unseen too.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
@@ -40,9 +41,16 @@ back_and_focused() {
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window_id" ]
 }
 wait_until "Alt+Enter twice: the window back" back_and_focused
+# Ctrl+F11 from max is the 486, which the title says; Ctrl+F12 is max again.
+press ctrl+F11
+paced() { xdotool getwindowname "$window_id" 2>/dev/null | grep -q "pace of a 486"; }
+wait_until "Ctrl+F11: the title" paced
+press ctrl+F12
+unlimited() { xdotool getwindowname "$window_id" 2>/dev/null | grep -q "pace max"; }
+wait_until "Ctrl+F12: the title" unlimited
 press shift+a alt F1
 wait_for_end "F1" 0
-expect_make_codes "Alt+Enter, F12, Shift+A, Alt, F1" " 2A 1E 38 3B"
+expect_make_codes "Alt+Enter, F12, Ctrl+F11, Ctrl+F12, Shift+A, Alt, F1" " 2A 1E 38 3B"
 
 start_witness
 press alt+F4

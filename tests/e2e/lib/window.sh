@@ -45,7 +45,8 @@ start_in_window() {
     FERU_VIDEO=window script -qfec "echo \$\$ >$(printf '%q' "$work/program.pid"); exec $command" \
         /dev/null </dev/null >"$work/console" 2>&1 &
     program_pid=$!
-    window_id=$(timeout "$patience_s" xdotool search --sync --name "^$(basename "$1")\$" | head -n 1)
+    # The title is the program's name, then its pace.
+    window_id=$(timeout "$patience_s" xdotool search --sync --name "^$(basename "$1") - " | head -n 1)
     [ -n "$window_id" ] || { echo "no window: $(cat "$work/console")" >&2; exit 1; }
     xdotool windowfocus --sync "$window_id" 2>/dev/null || true
 }
