@@ -196,14 +196,17 @@ class TerminalHost : public FrontEnd {
         for (const KeyStroke& stroke : strokes) {
             if (const auto step = paceStep(stroke)) {
                 stepPace(machine_.pace(), *step);
+                paceKeyUsed_ = true;
                 continue;
             }
             for (const std::uint8_t code : scanCodes(stroke)) machine_.keyboard().receive(code);
         }
     }
 
-    // Below the program's last text: the pace it ended at, and how to choose another.
+    // Below the program's last text: the pace it ended at, and how to choose another. At max,
+    // unless a pace key went there, the machine was as fast as ever, and nothing is said.
     void notePace() const {
+        if (machine_.pace().speed().unlimited() && !paceKeyUsed_) return;
         const std::string line = programName_ + " ran at " +
                                  paceDescription(machine_.pace().speed()) +
                                  "; FERU_SPEED chooses the pace, Ctrl+F11 and Ctrl+F12 change it\n";
@@ -212,6 +215,7 @@ class TerminalHost : public FrontEnd {
 
     pc::Machine& machine_;
     std::string programName_;
+    bool paceKeyUsed_ = false;
     std::unique_ptr<TerminalDevice> terminal_;
     TerminalCanvas canvas_;
     TerminalInput input_;

@@ -41,8 +41,18 @@ wait_for "Esc in the pause: status screen" pane_shows " MAX ALTITUDE :  0"
 tmx send-keys -t feru Escape
 expect_end "Esc in the pause" 0
 
-# Ctrl+F11 and Ctrl+F12 are the host's, for the pace: twice slower from max is the 386, which
-# the terminal says on leaving; the pause goes on through them, and Esc ends it.
+# Without FERU_SPEED the terminal runs the machine at the 386's pace, and says so on leaving.
+FERU3_ENV="FERU_SPEED=" start_feru3
+wait_for "default pace: status screen" pane_shows " MAX ALTITUDE :  0"
+tmx send-keys -t feru Escape
+expect_end "Esc at the default pace" 0
+wait_for "default pace: said on leaving" pane_shows "FERU-3 ran at the pace of a 386 ("
+tmx send-keys -t feru clear Enter
+wait_for "the pane cleared" eval '! pane_shows "FERU-3 ran at"'
+
+# Ctrl+F11 and Ctrl+F12 are the host's, for the pace: from max, three times slower and once
+# faster is the 386, which the terminal says on leaving; the pause goes on through them, and
+# Esc ends it.
 start_feru3
 wait_for "pace keys: status screen" pane_shows " MAX ALTITUDE :  0"
 tmx send-keys -t feru C-F11 C-F11 C-F11 C-F12

@@ -23,8 +23,8 @@ TEST(PaceKeys, CtrlF11AndCtrlF12FromTheTerminal) {
     };
     for (const Case& c : cases) {
         host::TerminalInput input;
-        const auto keys = input.feed(std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
-                                               c.bytes.size()));
+        const auto keys = input.feed(
+            std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()));
         ASSERT_EQ(keys.size(), 1u) << c.bytes.substr(1);
         EXPECT_EQ(host::paceStep(keys[0]), c.step) << c.bytes.substr(1);
     }
