@@ -35,7 +35,7 @@ trap 'exit 143' TERM HUP INT
 
 block="$work/block"
 mkdir "$block"
-"$build/tools/make_sample_block" "$block" >/dev/null
+"$build/tools/relief-tiles" sample "$block" >/dev/null
 # Two passes over 4 × 3 tiles of 120 × 120 samples and the one short read that ends each tile;
 # the input ends at the first poll of the palette loop, a normal end.
 samples=$((2 * 12 * (120 * 120 + 1)))
