@@ -132,6 +132,23 @@ grep -q "^relief-tiles: $((900 - before)) tiles written, $before skipped," out |
 only_whole_tiles "import after the signals"
 [ "$(ls cut | wc -l)" -eq 900 ] || fail "import after the signals: $(ls cut | wc -l) tiles"
 
+# A file system that fills up for real: a tmpfs of 100 kB holds one tile and not two. The
+# import stops at the second with one line; the first stays whole, and nothing else is left.
+mkdir small
+if mount -t tmpfs -o size=100k tmpfs small 2>/dev/null; then
+    at_exit "umount -q '$work/small' 2>/dev/null"
+    "$tool" import block.tif --dir small >out 2>err
+    expect_status "full file system" 1 $?
+    expect_one_line "full file system" err '^relief-tiles: cannot write .*: No space left on device$'
+    [ "$(ls -A small | wc -l)" -eq 1 ] || fail "full file system: left: $(ls -A small)"
+    for tile in small/*; do
+        cmp -s "$tile" "expected/${tile#small/}" || fail "full file system: $tile is not whole"
+    done
+    umount small
+else
+    echo "full file system: skipped, no tmpfs can be mounted here" >&2
+fi
+
 # check: status 1 with a field that stops the viewer, 2 for a usage error.
 printf '  100 1.5%%  300' >bad.30S
 "$tool" check bad.30S >out 2>&1
