@@ -10,11 +10,15 @@ FUZZ_CC ?= clang-19
 FUZZ_CXX ?= clang++-19
 FUZZ_SECONDS ?= 300
 FUZZ_TEST_SECONDS ?= 30
+# make web: the emulated PC and both programs for WebAssembly, by Debian's emscripten, into a
+# build directory of its own. emscripten's JavaScript tools find Debian's node modules here.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 # make install puts the programs into PREFIX/bin (DESTDIR, when set, is put before it).
 PREFIX ?= /usr/local
 
 .PHONY: run test test-runs install deps build build-asan build-tsan build-fuzz fuzz clean format \
-	format-check
+	format-check web
 
 deps:
 	@scripts/install-deps.sh
@@ -41,6 +45,17 @@ build-fuzz: deps
 	        -DFERU_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null && \
 	    cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers; \
 	fi
+
+# The glyph tables' converter runs on this machine: built natively first, beside the web build.
+web: deps
+	@mkdir -p $(WEB_BUILD)/native
+	@$(MAKE) --no-print-directory $(WEB_BUILD)/native/fontgen
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	    -DFERU_WERROR=$(WERROR) -DFERU_FONTGEN=$(abspath $(WEB_BUILD))/native/fontgen >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+$(WEB_BUILD)/native/fontgen: tools/fontgen/fontgen.cpp pc/vga/code_page_437.h
+	@$(CXX) -std=c++20 -O2 -Wall -Wextra -I. $< -lz -o $@
 
 # Each fuzz target for FUZZ_SECONDS on its working corpus, which grows from run to run.
 fuzz: build-fuzz
@@ -80,4 +95,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(WEB_BUILD)

@@ -18,10 +18,16 @@ foreach(font ${FERU_CONSOLE_FONTS})
     endif()
 endforeach()
 
-find_package(ZLIB REQUIRED)
-add_executable(fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
-target_include_directories(fontgen PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
+if(CMAKE_CROSSCOMPILING)
+    # A build for another machine runs a native fontgen, built beforehand.
+    add_executable(fontgen IMPORTED)
+    set_target_properties(fontgen PROPERTIES IMPORTED_LOCATION ${FERU_FONTGEN})
+else()
+    find_package(ZLIB REQUIRED)
+    add_executable(fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
+    target_include_directories(fontgen PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(fontgen PRIVATE ZLIB::ZLIB)
+endif()
 
 set(FERU_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/pc/font_tables.cpp)
 add_custom_command(

@@ -18,6 +18,16 @@ constexpr float seedRange = 16777216.0f;  // 2^24
 constexpr std::uint32_t lowSeedByte = 0xFF;
 constexpr int hundredthsPerSecond = 100;
 
+// The bits of a double: std::bit_cast, or the builtin it is made of where the standard library
+// lacks it (emscripten's).
+std::uint64_t bitsOf(double value) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<std::uint64_t>(value);
+#else
+    return __builtin_bit_cast(std::uint64_t, value);
+#endif
+}
+
 }  // namespace
 
 float Console::clockSeconds() const {
@@ -33,7 +43,7 @@ float Console::clockSeconds() const {
 // The high words of the double (bytes 4-5 and 6-7, little-endian) mixed into seed bits 8-23.
 void Console::seedRandom(double value) {
     state_->firstUse();
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = bitsOf(value);
     const auto word4 = static_cast<std::uint16_t>(bits >> 32);
     const auto word6 = static_cast<std::uint16_t>(bits >> 48);
     const std::uint32_t mixed = static_cast<std::uint32_t>(word4 ^ word6) << 8;

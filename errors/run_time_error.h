@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <source_location>
 #include <string_view>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 
 namespace errors {
 
@@ -31,7 +33,27 @@ enum class ErrorNumber : std::uint8_t {
 
 // Where a service was called from: the caller's source position, captured by a defaulted
 // argument of every service operation that can fail.
+#if __has_include(<source_location>)
 using Where = std::source_location;
+#else
+// A standard library without it (emscripten's): the compiler's own builtins give the same
+// position, that of the outermost call whose default argument this is. (Not consteval: the
+// compilers of that library refuse it in a default argument.)
+class Where {
+  public:
+    static constexpr Where current(const char* file = __builtin_FILE(),
+                                   std::uint_least32_t line = __builtin_LINE()) noexcept {
+        return Where(file, line);
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr std::uint_least32_t line() const noexcept { return line_; }
+
+  private:
+    constexpr Where(const char* file, std::uint_least32_t line) : file_(file), line_(line) {}
+    const char* file_;
+    std::uint_least32_t line_;
+};
+#endif
 
 // The failure location as the report prints it: a number that names the source file that made
 // the failing call, and the line of the call.

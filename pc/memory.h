@@ -7,6 +7,7 @@
 #include <span>
 
 #include "pc/pace/pace.h"
+#include "pc/relaxed_byte.h"
 #include "pc/vga/vga.h"
 #include "pc/zeroed_bytes.h"
 
@@ -42,8 +43,7 @@ class Memory {
         if (address - graphicsWindow < graphicsWindowBytes) {
             return vga_.windowRead(address - graphicsWindow);
         }
-        return std::atomic_ref<std::uint8_t>(bytes_[address & (sizeBytes - 1)])
-            .load(std::memory_order_relaxed);
+        return loadRelaxed(bytes_[address & (sizeBytes - 1)]);
     }
     void write8(Linear address, std::uint8_t value) {
         if (address - graphicsWindow < graphicsWindowBytes) {
@@ -52,8 +52,7 @@ class Memory {
             return;
         }
         if (address - textMemory < textMemoryBytes) pace_.charge(Cost::videoStore);
-        std::atomic_ref<std::uint8_t>(bytes_[address & (sizeBytes - 1)])
-            .store(value, std::memory_order_relaxed);
+        storeRelaxed(bytes_[address & (sizeBytes - 1)], value);
     }
     std::uint8_t read8(std::uint16_t segment, std::uint16_t offset) const {
         return read8(linear(segment, offset));

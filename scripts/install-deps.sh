@@ -26,6 +26,9 @@ packages=(
     # 12's default, lacks the std::source_location that the run-time errors take), the
     # compiler-rt libraries with libFuzzer, and llvm-symbolizer for the findings' stack traces.
     clang-19 libclang-rt-19-dev llvm-19
+    # make web: emscripten runs its JavaScript tools (the optimizer at -O1 and above needs
+    # acorn) with the system's node, which finds Debian's node modules on NODE_PATH.
+    emscripten nodejs node-acorn
 )
 
 missing=()

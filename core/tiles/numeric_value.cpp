@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <system_error>
 
 namespace core {
@@ -25,6 +27,22 @@ constexpr int largestBinaryExponent = 1024;  // 2^1024 is the first power beyond
 constexpr int bitsPerWord = 64;
 constexpr double lowestInt16 = -32768.0;
 constexpr double highestInt16 = 32767.0;
+
+// Decimal digits with "e" and a power, [first, last) with room for a NUL after it, as the
+// correctly rounded double; out of range when it rounds to zero or beyond the largest double.
+// std::from_chars where the standard library converts floating point with it; else
+// (emscripten's) strtod, which rounds alike in the "C" locale that such a build never leaves.
+std::errc convertDecimal(char* first, char* last, double& result) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(first, last, result).ec;
+#else
+    *last = '\0';
+    errno = 0;
+    result = std::strtod(first, nullptr);
+    const bool outOfRange = errno == ERANGE && (result == 0.0 || std::isinf(result));
+    return outOfRange ? std::errc::result_out_of_range : std::errc{};
+#endif
+}
 
 // The quick conversion: up to 15 significant digits are an exact integer in a double, and so is
 // every power of ten up to 10^22, so one multiplication or division by it is correctly rounded.
@@ -120,7 +138,7 @@ class DecimalDigits {
         *end++ = 'e';
         end = std::to_chars(end, digits_.data() + digits_.size(), power).ptr;
         double result = 0.0;
-        const std::errc error = std::from_chars(digits_.data(), end, result).ec;
+        const std::errc error = convertDecimal(digits_.data(), end, result);
         if (error != std::errc::result_out_of_range) return result;
         // Out of range above or below: the decimal magnitude of the number tells which.
         if (static_cast<std::int64_t>(count_) + power > 0) {

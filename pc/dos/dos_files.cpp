@@ -289,7 +289,7 @@ void DosFiles::deliver(Linear buffer, std::span<const std::uint8_t> bytes) {
         machine_.memory().copyIn(buffer, bytes);
         return;
     }
-    std::ranges::copy(bytes, machine_.memory().conventional(buffer, count).begin());
+    std::copy(bytes.begin(), bytes.end(), machine_.memory().conventional(buffer, count).begin());
 }
 
 void DosFiles::dropReadBuffers() {

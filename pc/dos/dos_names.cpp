@@ -89,7 +89,7 @@ std::string hostPath(std::string_view dosName) {
     }
     for (;;) {
         const auto end = std::find_if(rest.begin(), rest.end(), isSeparator);
-        const std::string_view part(rest.begin(), end);
+        const std::string_view part = rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
         const bool last = end == rest.end();
         if (part.empty()) fail(last ? DosError::fileNotFound : DosError::pathNotFound);
         const std::optional<std::string> found = lookUp(path, part);

@@ -11,7 +11,7 @@ std::optional<std::span<const std::uint8_t>> FileReadBuffer::held(std::uint32_t 
 }
 
 std::span<std::uint8_t> FileReadBuffer::fillArea() {
-    if (!bytes_) bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacityBytes);
+    if (!bytes_) bytes_ = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[capacityBytes]);
     length_ = 0;
     return {bytes_.get(), capacityBytes};
 }

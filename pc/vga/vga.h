@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pc/clock.h"
+#include "pc/relaxed_byte.h"
 #include "pc/vga/vga_attribute.h"
 #include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_dac.h"
@@ -86,12 +87,10 @@ class Vga {
 
     // Byte i of the interleaved planes: plane i mod 4, offset i / 4.
     std::uint8_t planeByte(std::uint32_t index) const {
-        return std::atomic_ref<std::uint8_t>(planes_[index & (planeCount * planeBytes - 1)])
-            .load(std::memory_order_relaxed);
+        return loadRelaxed(planes_[index & (planeCount * planeBytes - 1)]);
     }
     void storePlaneByte(std::uint32_t index, std::uint8_t value) {
-        std::atomic_ref<std::uint8_t>(planes_[index & (planeCount * planeBytes - 1)])
-            .store(value, std::memory_order_relaxed);
+        storeRelaxed(planes_[index & (planeCount * planeBytes - 1)], value);
     }
 
     Sequencer& sequencer() { return sequencer_; }

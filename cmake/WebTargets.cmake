@@ -1,0 +1,1 @@
+# The web build's targets beyond the emulated PC and the viewer's layers.
