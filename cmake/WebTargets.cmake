@@ -1,1 +1,40 @@
-# The web build's targets beyond the emulated PC and the viewer's layers.
+# The web build's targets beyond the emulated PC and the viewer's layers: the host without its
+# native front ends, the page's front end (host/web/) in their place, and both programs.
+
+# The snapshot's JSON record: nlohmann's header alone, through a folder of its own, so that no
+# other header of the building machine reaches the build.
+set(FERU_WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${FERU_WEB_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${FERU_WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
+
+# The window's frame, which has no SDL in it, is the canvas's too.
+file(GLOB FERU_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp host/snapshot/*.cpp host/web/*.cpp
+    host/window/window_frame.cpp)
+# The window comes from a module loaded at run time natively; the page's canvas stands in for
+# it. PNG files are written without libpng (host/web/stored_png_writer.cpp).
+list(REMOVE_ITEM FERU_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/window_module_loader.cpp
+    ${CMAKE_SOURCE_DIR}/host/snapshot/png_writer.cpp)
+add_library(feru_host STATIC ${FERU_HOST_SOURCES})
+target_include_directories(feru_host PRIVATE ${FERU_VIEW_host})
+target_include_directories(feru_host SYSTEM PRIVATE ${FERU_WEB_JSON_INCLUDE})
+target_link_libraries(feru_host PUBLIC feru_pc)
+
+# Each program is a module for the page: main runs on a worker thread of its own, so that the
+# program may block as it does natively while the page's thread draws the canvas; its threads
+# (main, program, timer) wait ready in a pool; the memory is fixed, since growing memory that
+# threads share is slow; the page calls the frame and key functions of host/web.
+set(FERU_WEB_LINK_OPTIONS
+    -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=4 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME
+    -sMODULARIZE
+    -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,HEAPU8
+    -sINVOKE_RUN=0 -sENVIRONMENT=web,worker)
+foreach(program FERU-3 FERU-2)
+    string(TOLOWER ${program} source)
+    string(REPLACE "-" "" source ${source})
+    add_executable(${program} programs/${source}.cpp)
+    target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${program} PRIVATE feru_core feru_display feru_console feru_host feru_pc)
+    string(REPLACE "-" "_" factory ${program})
+    target_link_options(${program} PRIVATE ${FERU_WEB_LINK_OPTIONS}
+        -sEXPORT_NAME=create${factory})
+endforeach()

@@ -78,8 +78,10 @@ std::vector<std::string_view> unknownSettingNames(Environment environment) {
         const std::string_view text(entry);
         const std::string_view name = text.substr(0, text.find('='));
         if (!name.starts_with(prefix)) continue;
-        if (std::ranges::find(knownSettings, name) != knownSettings.end()) continue;
-        if (std::ranges::find(unknown, name) == unknown.end()) unknown.push_back(name);
+        if (std::find(knownSettings.begin(), knownSettings.end(), name) != knownSettings.end())
+            continue;
+        if (std::find(unknown.begin(), unknown.end(), name) == unknown.end())
+            unknown.push_back(name);
     }
     return unknown;
 }
