@@ -38,3 +38,6 @@ foreach(program FERU-3 FERU-2)
     target_link_options(${program} PRIVATE ${FERU_WEB_LINK_OPTIONS}
         -sEXPORT_NAME=create${factory})
 endforeach()
+
+# The page beside the programs.
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
