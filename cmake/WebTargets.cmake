@@ -41,3 +41,20 @@ endforeach()
 
 # The page beside the programs.
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# The same programs for node (FERU-3-node.js, FERU-2-node.js), run by web/node-harness.js with
+# the tiles of the current folder and keys from a file: the web build checked beside the
+# native one without a browser. (Not emscripten's NODERAWFS: its poll() fails there.)
+foreach(program FERU-3 FERU-2)
+    string(TOLOWER ${program} source)
+    string(REPLACE "-" "" source ${source})
+    add_executable(${program}-node programs/${source}.cpp)
+    target_include_directories(${program}-node PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${program}-node PRIVATE feru_core feru_display feru_console feru_host
+        feru_pc)
+    target_link_options(${program}-node PRIVATE -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=4
+        -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME -sENVIRONMENT=node,worker
+        -sEXPORTED_RUNTIME_METHODS=FS,ENV --pre-js ${CMAKE_SOURCE_DIR}/web/node-harness.js)
+    set_property(TARGET ${program}-node APPEND PROPERTY LINK_DEPENDS
+        ${CMAKE_SOURCE_DIR}/web/node-harness.js)
+endforeach()
