@@ -18,7 +18,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 PREFIX ?= /usr/local
 
 .PHONY: run test test-runs install deps build build-asan build-tsan build-fuzz fuzz clean format \
-	format-check web
+	format-check web serve
 
 deps:
 	@scripts/install-deps.sh
@@ -53,6 +53,11 @@ web: deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	    -DFERU_WERROR=$(WERROR) -DFERU_FONTGEN=$(abspath $(WEB_BUILD))/native/fontgen >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# make serve [PORT=N]: the page on 127.0.0.1, with the headers its threads need.
+PORT ?= 8000
+serve: web
+	@scripts/serve-web.py $(WEB_BUILD) $(PORT)
 
 $(WEB_BUILD)/native/fontgen: tools/fontgen/fontgen.cpp pc/vga/code_page_437.h
 	@$(CXX) -std=c++20 -O2 -Wall -Wextra -I. $< -lz -o $@
