@@ -50,7 +50,7 @@ build-fuzz: deps
 web: deps
 	@mkdir -p $(WEB_BUILD)/native
 	@$(MAKE) --no-print-directory $(WEB_BUILD)/native/fontgen
-	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	    -DFERU_WERROR=$(WERROR) -DFERU_FONTGEN=$(abspath $(WEB_BUILD))/native/fontgen >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
