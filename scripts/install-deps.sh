@@ -29,6 +29,7 @@ packages=(
     # make web: emscripten runs its JavaScript tools (the optimizer at -O1 and above needs
     # acorn) with the system's node, which finds Debian's node modules on NODE_PATH.
     emscripten nodejs node-acorn
+    chromium              # the page's tests: headless, driven over its remote-debugging protocol
 )
 
 missing=()
