@@ -1,0 +1,228 @@
+"""A small client of Chromium's DevTools protocol over its WebSocket, from the standard library
+alone: a headless Chromium and the page's server started, driven and ended by the caller's
+`with` block, every wait bounded by a deadline."""
+
+import base64
+import json
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for(condition, seconds, what):
+    """Polls condition() until it returns something true; raises after the deadline."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"no {what} within {seconds} s")
+        time.sleep(0.1)
+
+
+def signal_all(process, group, number):
+    try:
+        if group:
+            os.killpg(process.pid, number)
+        elif process.poll() is None:
+            process.send_signal(number)
+    except ProcessLookupError:
+        pass
+
+
+def group_alive(pgid):
+    try:
+        os.killpg(pgid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+
+
+class WebSocket:
+    """Text frames only, client side (masked), enough for the protocol's JSON messages."""
+
+    def __init__(self, url, seconds):
+        assert url.startswith("ws://")
+        host_port, _, path = url[5:].partition("/")
+        host, _, port = host_port.partition(":")
+        self.sock = socket.create_connection((host, int(port)), timeout=seconds)
+        key = base64.b64encode(os.urandom(16)).decode()
+        self.sock.sendall((f"GET /{path} HTTP/1.1\r\nHost: {host_port}\r\nUpgrade: websocket\r\n"
+                           f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
+                           "Sec-WebSocket-Version: 13\r\n\r\n").encode())
+        response = b""
+        while b"\r\n\r\n" not in response:
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise ConnectionError("WebSocket handshake: connection closed")
+            response += chunk
+        if b" 101 " not in response.split(b"\r\n", 1)[0]:
+            raise ConnectionError(response.split(b"\r\n", 1)[0].decode())
+        self.buffer = response.split(b"\r\n\r\n", 1)[1]
+
+    def send(self, text):
+        payload = text.encode()
+        header = bytes([0x81])
+        if len(payload) < 126:
+            header += bytes([0x80 | len(payload)])
+        elif len(payload) < 65536:
+            header += bytes([0x80 | 126]) + struct.pack(">H", len(payload))
+        else:
+            header += bytes([0x80 | 127]) + struct.pack(">Q", len(payload))
+        mask = os.urandom(4)
+        self.sock.sendall(header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+
+    def _read(self, count):
+        while len(self.buffer) < count:
+            chunk = self.sock.recv(1 << 16)
+            if not chunk:
+                raise ConnectionError("WebSocket closed")
+            self.buffer += chunk
+        data, self.buffer = self.buffer[:count], self.buffer[count:]
+        return data
+
+    def receive(self):
+        message = b""
+        while True:
+            first, second = self._read(2)
+            length = second & 0x7F
+            if length == 126:
+                length = struct.unpack(">H", self._read(2))[0]
+            elif length == 127:
+                length = struct.unpack(">Q", self._read(8))[0]
+            payload = self._read(length)
+            opcode = first & 0x0F
+            if opcode == 8:
+                raise ConnectionError("WebSocket closed by the browser")
+            if opcode in (0, 1, 2):
+                message += payload
+                if first & 0x80:
+                    return message.decode()
+
+
+class Browser:
+    """The page's server and a headless Chromium, both ended when the block is left."""
+
+    def __init__(self, folder, serve_script):
+        self.folder, self.serve_script = folder, serve_script
+        self.processes, self.console, self.next_id = [], [], 0
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start(self):
+        self.port = free_port()
+        self.processes.append(subprocess.Popen(
+            [sys.executable, self.serve_script, self.folder, str(self.port)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(lambda: self._reachable(), 10, "page server")
+        self.profile = tempfile.mkdtemp(prefix="feru-chromium-")
+        self.processes.append(subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
+             "--no-first-run", "--no-default-browser-check", "--remote-debugging-port=0",
+             f"--user-data-dir={self.profile}", "--window-size=900,800", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
+        active = os.path.join(self.profile, "DevToolsActivePort")
+        devtools = wait_for(lambda: os.path.exists(active) and open(active).read().split(),
+                            30, "DevTools port")[0]
+        targets = wait_for(lambda: [t for t in json.load(urllib.request.urlopen(
+            f"http://127.0.0.1:{devtools}/json/list", timeout=5)) if t["type"] == "page"],
+            10, "page target")
+        self.ws = WebSocket(targets[0]["webSocketDebuggerUrl"], 30)
+        for method in ("Runtime.enable", "Page.enable", "Log.enable"):
+            self.call(method)
+
+    def _reachable(self):
+        try:
+            urllib.request.urlopen(f"http://127.0.0.1:{self.port}/index.html", timeout=1)
+            return True
+        except OSError:
+            return False
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            group = process.args[0] == "chromium"  # its own session: the renderers with it
+            signal_all(process, group, signal.SIGTERM)
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                signal_all(process, group, signal.SIGKILL)
+                process.wait(10)
+            if group:
+                try:
+                    wait_for(lambda: not group_alive(process.pid), 10, "browser's end")
+                except TimeoutError:
+                    signal_all(process, group, signal.SIGKILL)
+        if getattr(self, "profile", None):
+            shutil.rmtree(self.profile, ignore_errors=True)
+        return False
+
+    def call(self, method, seconds=30, **params):
+        """Sends one command and returns its result; events met on the way are kept."""
+        self.next_id += 1
+        ident = self.next_id
+        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
+        deadline = time.monotonic() + seconds
+        while True:
+            self.ws.sock.settimeout(max(0.1, deadline - time.monotonic()))
+            message = json.loads(self.ws.receive())
+            if message.get("id") == ident:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message["result"]
+            self._event(message)
+            if time.monotonic() > deadline:
+                raise TimeoutError(method)
+
+    def _event(self, message):
+        method, params = message.get("method"), message.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params["args"])
+            self.console.append(f"console.{params['type']}: {text}")
+        elif method == "Runtime.exceptionThrown":
+            details = params["exceptionDetails"]
+            text = details.get("exception", {}).get("description", details.get("text"))
+            self.console.append(f"exception: {text}")
+        elif method == "Log.entryAdded":
+            entry = params["entry"]
+            self.console.append(f"log.{entry['level']}: {entry['text']} {entry.get('url', '')}")
+
+    def evaluate(self, expression, seconds=30):
+        result = self.call("Runtime.evaluate", seconds, expression=expression,
+                           returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(result["exceptionDetails"].get("exception", {})
+                               .get("description", result["exceptionDetails"]["text"]))
+        return result["result"].get("value")
+
+    def navigate(self, path):
+        self.call("Page.navigate", url=f"http://127.0.0.1:{self.port}/{path}")
+
+    def screenshot(self, file):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        with open(file, "wb") as out:
+            out.write(base64.b64decode(data))
+
+    def key(self, code, key, key_code):
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
+                      windowsVirtualKeyCode=key_code)
