@@ -49,9 +49,10 @@ build-fuzz: deps
 # The glyph tables' converter runs on this machine: built natively first, beside the web build.
 web: deps
 	@mkdir -p $(WEB_BUILD)/native
-	@$(MAKE) --no-print-directory $(WEB_BUILD)/native/fontgen
+	@$(MAKE) --no-print-directory $(WEB_BUILD)/native/fontgen $(WEB_BUILD)/native/sample-block
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	    -DFERU_WERROR=$(WERROR) -DFERU_FONTGEN=$(abspath $(WEB_BUILD))/native/fontgen >/dev/null
+	    -DFERU_WERROR=$(WERROR) -DFERU_FONTGEN=$(abspath $(WEB_BUILD))/native/fontgen \
+	    -DFERU_SAMPLE_BLOCK=$(abspath $(WEB_BUILD))/native/sample-block >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # make serve [PORT=N]: the page on 127.0.0.1, with the headers its threads need.
@@ -61,6 +62,12 @@ serve: web
 
 $(WEB_BUILD)/native/fontgen: tools/fontgen/fontgen.cpp pc/vga/code_page_437.h
 	@$(CXX) -std=c++20 -O2 -Wall -Wextra -I. $< -lz -o $@
+
+SAMPLE_BLOCK_SOURCES = tools/relief_tiles/sample_main.cpp tools/relief_tiles/sample_block.cpp \
+	tools/relief_tiles/tile_fields.cpp tools/relief_tiles/tile_grid.cpp \
+	tools/relief_tiles/tile_writer.cpp core/tiles/tile_file_name.cpp
+$(WEB_BUILD)/native/sample-block: $(SAMPLE_BLOCK_SOURCES) $(wildcard tools/relief_tiles/*.h)
+	@$(CXX) -std=c++20 -O2 -Wall -Wextra -I. $(SAMPLE_BLOCK_SOURCES) -o $@
 
 # Each fuzz target for FUZZ_SECONDS on its working corpus, which grows from run to run.
 fuzz: build-fuzz

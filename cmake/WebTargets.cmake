@@ -23,10 +23,14 @@ target_link_libraries(feru_host PUBLIC feru_pc)
 # program may block as it does natively while the page's thread draws the canvas; its threads
 # (main, program, timer) wait ready in a pool; the memory is fixed, since growing memory that
 # threads share is slow; the page calls the frame and key functions of host/web.
-set(FERU_WEB_LINK_OPTIONS
+# The wall clock comes through web/frozen_clock.js, which can stand it still; nothing in C++
+# calls the function it asks, so the export keeps it.
+set(FERU_WEB_CLOCK ${CMAKE_SOURCE_DIR}/web/frozen_clock.js)
+set(FERU_WEB_COMMON_LINK_OPTIONS
     -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=4 -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME
-    -sMODULARIZE
-    -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,HEAPU8
+    --js-library ${FERU_WEB_CLOCK} -sEXPORTED_FUNCTIONS=_main,_feruFrozenClockMs)
+set(FERU_WEB_LINK_OPTIONS ${FERU_WEB_COMMON_LINK_OPTIONS} -sMODULARIZE
+    -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,HEAPU8,UTF8ToString
     -sINVOKE_RUN=0 -sENVIRONMENT=web,worker)
 foreach(program FERU-3 FERU-2)
     string(TOLOWER ${program} source)
@@ -37,10 +41,26 @@ foreach(program FERU-3 FERU-2)
     string(REPLACE "-" "_" factory ${program})
     target_link_options(${program} PRIVATE ${FERU_WEB_LINK_OPTIONS}
         -sEXPORT_NAME=create${factory})
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${FERU_WEB_CLOCK})
 endforeach()
 
-# The page beside the programs.
+# The page beside the programs, and the sample block in sample/ with the list of its tiles
+# that the page fetches (made by a native sample-block, which make web builds first).
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/feru-page.js ${CMAKE_BINARY_DIR}/feru-page.js COPYONLY)
+set(FERU_SAMPLE_BLOCK "" CACHE FILEPATH "A native build of tools/relief_tiles/sample_main.cpp")
+if(NOT FERU_SAMPLE_BLOCK)
+    message(FATAL_ERROR "The web build needs FERU_SAMPLE_BLOCK, a native sample-block (make web sets it)")
+endif()
+set(FERU_WEB_SAMPLE ${CMAKE_BINARY_DIR}/sample)
+add_custom_command(OUTPUT ${FERU_WEB_SAMPLE}/index.txt
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${FERU_WEB_SAMPLE}
+    COMMAND ${FERU_SAMPLE_BLOCK} ${FERU_WEB_SAMPLE}
+    COMMAND ${CMAKE_COMMAND} -DDIR=${FERU_WEB_SAMPLE} -P ${CMAKE_SOURCE_DIR}/cmake/SampleIndex.cmake
+    DEPENDS ${FERU_SAMPLE_BLOCK} ${CMAKE_SOURCE_DIR}/cmake/SampleIndex.cmake
+    VERBATIM
+    COMMENT "The sample block for the page")
+add_custom_target(web_sample ALL DEPENDS ${FERU_WEB_SAMPLE}/index.txt)
 
 # The same programs for node (FERU-3-node.js, FERU-2-node.js), run by web/node-harness.js with
 # the tiles of the current folder and keys from a file: the web build checked beside the
@@ -52,9 +72,9 @@ foreach(program FERU-3 FERU-2)
     target_include_directories(${program}-node PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${program}-node PRIVATE feru_core feru_display feru_console feru_host
         feru_pc)
-    target_link_options(${program}-node PRIVATE -sPROXY_TO_PTHREAD -sPTHREAD_POOL_SIZE=4
-        -sINITIAL_MEMORY=67108864 -sEXIT_RUNTIME -sENVIRONMENT=node,worker
-        -sEXPORTED_RUNTIME_METHODS=FS,ENV --pre-js ${CMAKE_SOURCE_DIR}/web/node-harness.js)
+    target_link_options(${program}-node PRIVATE ${FERU_WEB_COMMON_LINK_OPTIONS}
+        -sENVIRONMENT=node,worker -sEXPORTED_RUNTIME_METHODS=FS,ENV
+        --pre-js ${CMAKE_SOURCE_DIR}/web/node-harness.js)
     set_property(TARGET ${program}-node APPEND PROPERTY LINK_DEPENDS
-        ${CMAKE_SOURCE_DIR}/web/node-harness.js)
+        ${CMAKE_SOURCE_DIR}/web/node-harness.js ${FERU_WEB_CLOCK})
 endforeach()

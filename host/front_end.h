@@ -23,6 +23,9 @@ class FrontEnd {
     virtual void run(const ProgramEnd& programEnd) = 0;
     // Whether a person watches the screen here, and the machine should keep a period pace.
     virtual bool showsScreen() const { return true; }
+    // The program's end sequence begins, on the program's thread, which waits for the return:
+    // the screen is as the user last saw it, before the program restores the display.
+    virtual void endSequenceBegins() {}
 };
 
 // What a front end shows of the program beside its screen: the window's title, and the name

@@ -1,6 +1,7 @@
 #include "host/session.h"
 
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -46,17 +47,13 @@ int runToEnd(const std::string& programName, const Program& program, pc::Machine
 class SnapshotRecorder {
   public:
     SnapshotRecorder(pc::Machine& machine, const SessionOptions& options)
-        : machine_(machine), options_(options) {
-        if (!options.settings.snapshotPrefix) return;
-        // The listener runs on the program's thread while the program waits for it, so the
-        // screen is read before the program goes on to restore it.
-        machine_.setEndSequenceListener([this] {
-            if (!screen_) screen_ = captureScreen(machine_);
-        });
+        : machine_(machine), options_(options) {}
+
+    // On the program's thread while the program waits, so the screen is read before the
+    // program goes on to restore it.
+    void capture() {
+        if (options_.settings.snapshotPrefix && !screen_) screen_ = captureScreen(machine_);
     }
-    SnapshotRecorder(const SnapshotRecorder&) = delete;
-    SnapshotRecorder& operator=(const SnapshotRecorder&) = delete;
-    ~SnapshotRecorder() { machine_.setEndSequenceListener({}); }
 
     // After the program's thread has ended. Gives the run's exit status: the program's, except
     // that a snapshot asked for and not written turns a success into snapshotErrorStatus.
@@ -79,6 +76,22 @@ class SnapshotRecorder {
     pc::Machine& machine_;
     const SessionOptions& options_;
     std::optional<Screen> screen_;
+};
+
+// The end sequence is told to the snapshot and the front end from when the front end is open
+// until the program's thread has ended.
+class EndSequenceListening {
+  public:
+    EndSequenceListening(pc::Machine& machine, std::function<void()> listener)
+        : machine_(machine) {
+        machine_.setEndSequenceListener(std::move(listener));
+    }
+    EndSequenceListening(const EndSequenceListening&) = delete;
+    EndSequenceListening& operator=(const EndSequenceListening&) = delete;
+    ~EndSequenceListening() { machine_.setEndSequenceListener({}); }
+
+  private:
+    pc::Machine& machine_;
 };
 
 // The program's thread. Whatever way the calling thread leaves, the program has ended before
@@ -127,6 +140,10 @@ int runSession(const SessionOptions& options, const Program& program) {
     SnapshotRecorder snapshot(machine, options);
     std::unique_ptr<FrontEnd> frontEnd =
         openFrontEnd(options.settings.video, machine, FrontEndInfo{options.programName});
+    const EndSequenceListening listening(machine, [&snapshot, &frontEnd] {
+        snapshot.capture();
+        if (frontEnd) frontEnd->endSequenceBegins();
+    });
     machine.pace().setSpeed(options.settings.speed.value_or(
         frontEnd->showsScreen() ? pc::defaultWatchedSpeed() : pc::Speed{}));
     int status = 0;

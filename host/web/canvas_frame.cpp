@@ -2,6 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include "host/final_text_screen.h"
+#include "host/pace_keys.h"
+
 namespace host::web {
 
 CanvasFrame& CanvasFrame::instance() {
@@ -12,17 +15,35 @@ CanvasFrame& CanvasFrame::instance() {
 void CanvasFrame::attach(pc::Machine& machine) {
     std::lock_guard lock(lock_);
     machine_ = &machine;
+    frozen_ = false;
+    finalText_.clear();
     shownSince_ = std::chrono::steady_clock::now();
 }
 
-void CanvasFrame::detach() {
+void CanvasFrame::freeze() {
     std::lock_guard lock(lock_);
+    if (machine_ == nullptr || frozen_) return;
+    scanLocked();
+    frozen_ = true;
+}
+
+void CanvasFrame::detach() {
+    freeze();
+    std::lock_guard lock(lock_);
+    if (machine_ != nullptr) finalText_ = finalTextScreen(*machine_);
     machine_ = nullptr;
 }
 
 bool CanvasFrame::scan() {
     std::lock_guard lock(lock_);
-    if (machine_ == nullptr) return false;
+    if (!frozen_) {
+        if (machine_ == nullptr) return false;
+        scanLocked();
+    }
+    return !rgba_.empty();
+}
+
+void CanvasFrame::scanLocked() {
     frame_.scan(*machine_, blinkPhaseAt(std::chrono::steady_clock::now() - shownSince_));
     width_ = frame_.width();
     height_ = frame_.height();
@@ -34,17 +55,34 @@ bool CanvasFrame::scan() {
         rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixels[i]);
         rgba_[4 * i + 3] = 0xFF;
     }
-    return !pixels.empty();
 }
 
 void CanvasFrame::receiveScanCode(std::uint8_t code) {
     std::lock_guard lock(lock_);
-    if (machine_ != nullptr) machine_->keyboard().receive(code);
+    if (machine_ != nullptr && !frozen_) machine_->keyboard().receive(code);
+}
+
+void CanvasFrame::powerOff() {
+    std::lock_guard lock(lock_);
+    if (machine_ != nullptr) machine_->interrupts().powerOff();
+}
+
+void CanvasFrame::stepPace(bool faster) {
+    std::lock_guard lock(lock_);
+    if (machine_ != nullptr)
+        host::stepPace(machine_->pace(), faster ? PaceStep::faster : PaceStep::slower);
+}
+
+const std::string& CanvasFrame::paceText() {
+    std::lock_guard lock(lock_);
+    if (machine_ != nullptr) paceText_ = paceDescription(machine_->pace().speed());
+    return paceText_;
 }
 
 }  // namespace host::web
 
-// What the page calls, on its own thread, once a refresh and for each key event.
+// What the page calls, on its own thread: once a refresh, for each key event, and for its
+// buttons.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int feruScanFrame() {
@@ -61,5 +99,17 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* feruFramePixels() {
 }
 EMSCRIPTEN_KEEPALIVE void feruScanCode(int code) {
     host::web::CanvasFrame::instance().receiveScanCode(static_cast<std::uint8_t>(code));
+}
+EMSCRIPTEN_KEEPALIVE void feruPowerOff() {
+    host::web::CanvasFrame::instance().powerOff();
+}
+EMSCRIPTEN_KEEPALIVE void feruStepPace(int faster) {
+    host::web::CanvasFrame::instance().stepPace(faster != 0);
+}
+EMSCRIPTEN_KEEPALIVE const char* feruPaceText() {
+    return host::web::CanvasFrame::instance().paceText().c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* feruFinalText() {
+    return host::web::CanvasFrame::instance().finalText().c_str();
 }
 }

@@ -18,6 +18,7 @@ class CanvasHost : public FrontEnd {
     ~CanvasHost() override { web::CanvasFrame::instance().detach(); }
 
     void run(const ProgramEnd& programEnd) override { programEnd.wait(); }
+    void endSequenceBegins() override { web::CanvasFrame::instance().freeze(); }
 };
 
 }  // namespace
