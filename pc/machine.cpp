@@ -100,6 +100,15 @@ void Machine::hardwareInterrupt(std::uint8_t number) {
     interrupts_.delivered();
 }
 
+void Machine::DosThroughInterrupt::call(Registers& registers) {
+    machine_.interrupt(vectors::dos, registers);
+}
+
+std::span<std::uint8_t> Machine::DosThroughInterrupt::dataBytes(std::uint16_t offset,
+                                                                std::size_t count) {
+    return machine_.dos_.dataBytes(offset, count);
+}
+
 void Machine::markEndSequence() {
     std::function<void()> listener;
     {

@@ -57,6 +57,9 @@ class Machine {
     Keyboard& keyboard() { return keyboard_; }
     Timer& timer() { return timer_; }
     Dos& dos() { return dos_; }
+    // DOS's file functions as the program calls them: through INT 21h, so that each call and
+    // the bytes it moves are charged to the pace, and whatever hooks the vector sees them.
+    DosFileCalls& dosFileCalls() { return dosThroughInterrupt_; }
     // The speed of the emulated processor: as fast as the host allows until it is set.
     Pace& pace() { return pace_; }
 
@@ -98,6 +101,16 @@ class Machine {
     void setEndSequenceListener(std::function<void()> listener);
 
   private:
+    class DosThroughInterrupt : public DosFileCalls {
+      public:
+        explicit DosThroughInterrupt(Machine& machine) : machine_(machine) {}
+        void call(Registers& registers) override;
+        std::span<std::uint8_t> dataBytes(std::uint16_t offset, std::size_t count) override;
+
+      private:
+        Machine& machine_;
+    };
+
     static constexpr std::uint16_t vgaFirstPort = 0x3B0;
     static constexpr std::uint16_t vgaLastPort = 0x3DF;
 
@@ -110,6 +123,7 @@ class Machine {
     Keyboard keyboard_;
     Timer timer_;
     Dos dos_;
+    DosThroughInterrupt dosThroughInterrupt_{*this};
     std::mutex listenerLock_;
     std::function<void()> endSequenceListener_;
 };

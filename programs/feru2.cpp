@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return host::run(core::feru2Profile.moduleName, argc, argv, [](pc::Machine& machine) {
         console::Console console(machine);
         display::TallDisplay display(machine);
-        core::TileReader tiles(machine.dos());
+        core::TileReader tiles(machine.dosFileCalls());
         const auto detectAdapter = [&machine] {
             return static_cast<std::int16_t>(display::detectAdapter(machine).adapterClass);
         };

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     return host::run(core::feru3Profile.moduleName, argc, argv, [](pc::Machine& machine) {
         console::Console console(machine);
         display::StandardDisplay display(machine, console);
-        core::TileReader tiles(machine.dos());
+        core::TileReader tiles(machine.dosFileCalls());
         console::runProgram(console, core::feru3Profile.moduleName, [&] {
             // FERU-3 has no adapter check: its display identifies mode 13h itself.
             core::runViewer(

@@ -38,6 +38,8 @@ scratch.height = 1;
 // The run shown now: its module, and a promise of its exit status.
 let machine = null;
 let ended = Promise.resolve(null);
+// The last run's module, ended or not: its files stay readable.
+let lastModule = null;
 // Tiles the visitor gave, by name: they go into every run's folder after the sample block.
 const dropped = new Map();
 
@@ -83,7 +85,8 @@ function refresh() {
 }
 
 function showPace() {
-  $('pace').textContent = machine ? 'Pace: ' + machine.UTF8ToString(machine._feruPaceText()) + '.' : '';
+  const pace = machine ? machine.UTF8ToString(machine._feruPaceText()) : '';
+  $('pace').textContent = pace ? 'Pace: ' + pace + '.' : '';
 }
 setInterval(showPace, 1000);
 
@@ -143,13 +146,13 @@ function toBytes(input) {
   return typeof input === 'string' ? new TextEncoder().encode(input) : new Uint8Array(input);
 }
 
-// A wall clock for the run that stands still: a time as Date takes it (local time without a
-// zone), or milliseconds since 1970.
+// A wall clock for the run that stands still, as libfaketime's FAKETIME gives it natively:
+// "YYYY-MM-DD hh:mm:ss" (or with a T between), local time.
 function frozenClock(clock) {
   if (clock === undefined || clock === null || clock === '') return null;
-  const ms = typeof clock === 'number' ? clock : Date.parse(clock);
-  if (!Number.isFinite(ms) || ms < 0) throw new Error('not a time: ' + clock);
-  return String(ms);
+  const match = /^(\d{4}-\d{2}-\d{2})[ T](\d{2}:\d{2}:\d{2})$/.exec(String(clock));
+  if (!match) throw new Error('not a time as YYYY-MM-DD hh:mm:ss: ' + clock);
+  return match[1] + ' ' + match[2];
 }
 
 function setRunning(running) {
@@ -162,10 +165,14 @@ function setRunning(running) {
 // byte a key poll, as natively from a file), env (further settings).
 async function start(options) {
   await stop();
-  const program = options.program === 'FERU-2' ? 'FERU-2' : 'FERU-3';
+  const program = options.program || 'FERU-3';
+  if (program !== 'FERU-3' && program !== 'FERU-2') throw new Error('no program ' + program);
   const factory = 'create' + program.replace('-', '_');
   if (!window[factory]) await loadScript(program + '.js');
-  const tiles = new Map([...(await sampleBlock()), ...dropped]);
+  // A tile given replaces the sample's of the same name, whatever the case: DOS knows none.
+  const given = new Set([...dropped.keys()].map((name) => name.toUpperCase()));
+  const sample = [...(await sampleBlock())].filter(([name]) => !given.has(name.toUpperCase()));
+  const tiles = new Map([...sample, ...dropped]);
   const clock = frozenClock(options.clock);
   $('messages').textContent = '';
   $('final').textContent = '';
@@ -196,7 +203,7 @@ async function start(options) {
       m.ENV.FERU_VIDEO = 'window';
       m.ENV.FERU_ADAPTER = options.adapter || 'vga';
       if (options.speed) m.ENV.FERU_SPEED = options.speed;
-      if (clock !== null) m.ENV.FERU_FROZEN_CLOCK = clock;
+      if (clock !== null) m.ENV.FAKETIME = clock;
       for (const [name, value] of Object.entries(options.env || {})) m.ENV[name] = value;
       for (const [name, bytes] of tiles) m.FS.writeFile(name, bytes);
       if (options.input !== undefined) {
@@ -209,6 +216,7 @@ async function start(options) {
     }],
   });
   machine = module;
+  lastModule = module;
   setRunning(true);
   canvas.focus();
   const tail = (options.tail || '').trim();
@@ -244,7 +252,7 @@ $('full').addEventListener('click', () => {
 });
 
 // For scripts and tests: the page's own start and stop, and the run shown.
-window.feru = {start, stop, get module() { return machine; }, get ended() { return ended; }};
+window.feru = {start, stop, get lastModule() { return lastModule; }};
 
 // ?program=FERU-2&tail=33089.30S&adapter=ega&speed=486&clock=2026-01-01T12:00:00 fills the
 // controls and starts the run at once, so that a link shows a given run.

@@ -28,13 +28,13 @@ constexpr CostTable table(std::uint32_t dosCall, std::uint32_t dosByte, std::uin
 // The figures and how they were reached: pc/pace/README.md.
 constexpr std::array<MachineSpeed, 4> machines{{
     {"8088", "IBM PC/XT class, 8088 at 4.77 MHz, no 8087, 8-bit VGA", 4'772'727,
-     table(30'000, 90, 1'500, 1'800, 600, 220, 40)},
+     table(15'000, 90, 1'500, 1'800, 600, 220, 40)},
     {"286", "AT class, 80286 at 12 MHz, no 80287, 16-bit VGA", 12'000'000,
-     table(17'000, 45, 900, 1'000, 350, 180, 16)},
+     table(8'500, 45, 900, 1'000, 350, 180, 16)},
     {"386", "80386DX at 33 MHz with an 80387, 16-bit VGA", 33'000'000,
-     table(12'000, 25, 600, 900, 250, 300, 20)},
+     table(6'000, 25, 600, 900, 250, 300, 20)},
     {"486", "80486DX2 at 66 MHz, VESA local bus VGA", 66'000'000,
-     table(9'600, 12, 350, 600, 150, 250, 8)},
+     table(4'800, 12, 350, 600, 150, 250, 8)},
 }};
 
 constexpr std::size_t defaultWatched = 2;  // the 386

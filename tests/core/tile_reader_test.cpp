@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "tests/pc/fake_clock.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -36,7 +37,7 @@ class TileReaderTest : public ::testing::Test {
     void SetUp() override {
         workingDirectory_.emplace();
         machine = std::make_unique<pc::Machine>();
-        reader = std::make_unique<core::TileReader>(machine->dos());
+        reader = std::make_unique<core::TileReader>(machine->dosFileCalls());
     }
     void TearDown() override {
         reader.reset();
@@ -133,6 +134,39 @@ TEST_F(TileReaderTest, ACompleteTileGivesItsFieldsAndAClosingZero) {
         EXPECT_EQ(samples[complete - 1], (complete - 1) * 7 % 9000);
         EXPECT_EQ(samples.back(), 0);
     }
+}
+
+// The reader calls DOS as the program would, through INT 21h: at a period machine's pace each
+// field costs two DOS calls (the seek to it and the read) and five bytes, so that a tile takes
+// its time in a window too, where the key poll is no DOS call.
+TEST_F(TileReaderTest, EachFieldReadIsChargedToThePace) {
+    pctest::FakeClock clock;
+    std::chrono::nanoseconds waited{0};
+    pc::MachineOptions options;
+    options.clock = &clock;
+    options.sleep = [&](std::chrono::nanoseconds time) {
+        waited += time;
+        clock.set(clock.now() + time);
+    };
+    reader.reset();
+    machine = std::make_unique<pc::Machine>(options);
+    reader = std::make_unique<core::TileReader>(machine->dosFileCalls());
+    const pc::Speed speed = *pc::speedNamed("386");
+    machine->pace().setSpeed(speed);
+    machine->pace().chargeThisThread();
+    const int complete = 120 * 120;
+    makeFile(defaultTileName, fields(complete));
+    readTile();
+    // A seek and a read a field and for the closing sample (which moves nothing), and a few
+    // more calls to open and close.
+    const double cycles = complete * (2.0 * speed.machine->cost(pc::Cost::dosCall) +
+                                      5.0 * speed.machine->cost(pc::Cost::dosByte)) +
+                          2.0 * speed.machine->cost(pc::Cost::dosCall);
+    const double expectedNs = cycles * 1e9 / speed.machine->clockHz;
+    const double fewCallsNs = 10.0 * speed.machine->cost(pc::Cost::dosCall) * 1e9 /
+                              speed.machine->clockHz;
+    EXPECT_GE(static_cast<double>(waited.count()), expectedNs - 1e6);
+    EXPECT_LE(static_cast<double>(waited.count()), expectedNs + fewCallsNs);
 }
 
 // DOS serves the fields from one host read of the tile; the read past its end asks the host

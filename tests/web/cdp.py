@@ -115,10 +115,11 @@ class WebSocket:
 
 
 class Browser:
-    """The page's server and a headless Chromium, both ended when the block is left."""
+    """The page's server and a headless Chromium (in the time zone given, for its local time),
+    both ended when the block is left."""
 
-    def __init__(self, folder, serve_script):
-        self.folder, self.serve_script = folder, serve_script
+    def __init__(self, folder, serve_script, tz="UTC"):
+        self.folder, self.serve_script, self.tz = folder, serve_script, tz
         self.processes, self.console, self.next_id = [], [], 0
 
     def __enter__(self):
@@ -140,7 +141,8 @@ class Browser:
             ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
              "--no-first-run", "--no-default-browser-check", "--remote-debugging-port=0",
              f"--user-data-dir={self.profile}", "--window-size=900,800", "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True))
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+            env={**os.environ, "TZ": self.tz}))
         active = os.path.join(self.profile, "DevToolsActivePort")
         devtools = wait_for(lambda: os.path.exists(active) and open(active).read().split(),
                             30, "DevTools port")[0]
@@ -222,7 +224,27 @@ class Browser:
         with open(file, "wb") as out:
             out.write(base64.b64decode(data))
 
-    def key(self, code, key, key_code):
+    def key(self, code, key, key_code, modifiers=0):
+        """A key pressed and released on the focused element; modifiers: 2 is Ctrl."""
         for kind in ("keyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
-                      windowsVirtualKeyCode=key_code)
+                      windowsVirtualKeyCode=key_code, modifiers=modifiers)
+
+    def click(self, selector):
+        """A mouse click in the middle of the element: a user's gesture, as full screen and
+        downloads want."""
+        box = self.evaluate(f"""(() => {{
+          const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
+          return [r.left + r.width / 2, r.top + r.height / 2];
+        }})()""")
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
+                      clickCount=1)
+
+    def set_files(self, selector, paths):
+        root = self.call("DOM.getDocument")["root"]["nodeId"]
+        node = self.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+        self.call("DOM.setFileInputFiles", nodeId=node, files=paths)
+
+    def allow_downloads(self, folder):
+        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=folder)

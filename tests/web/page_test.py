@@ -1,27 +1,34 @@
 #!/usr/bin/env python3
-"""The page in headless Chromium: served with its isolation headers, each program started by URL
-parameters on the sample block, its screen read back from the canvas, keys sent as DOM events.
-Run: page_test.py WEB_BUILD RELIEF_TILES [SCREENSHOT_DIR]. Exit status 77 when there is no
-Chromium or no web build; every wait has a deadline, and the server and browser end on every
-way out."""
+"""The page in headless Chromium: served with its isolation headers, the programs started by
+link and by the page's own start, the screen read back from the canvas and from a saved PNG,
+keys sent as DOM events, tiles given through the file input.
+Run: page_test.py WEB_BUILD NATIVE_BUILD [SCREENSHOT_DIR]. Exit status 77 when there is no
+Chromium or no web build; every wait has a deadline, and the server, the browser and the native
+runs end on every way out."""
 
+import base64
 import glob
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser, wait_for  # noqa: E402
-
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "e2e", "lib"))
+from cdp import Browser, wait_for  # noqa: E402
+from snapshot import read_png  # noqa: E402
+
 SERVE = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
+CLOCK = "2026-01-01 12:00:00"  # the frozen wall clock of the compared runs, in UTC
 
 # The canvas in a few figures: distinct colours, the most frequent colour and its share, the
-# share of black, the text under the canvas.
-CANVAS = """(() => {
+# share of black, the screen's own size, and the texts around it.
+VIEW = """(() => {
   const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   const count = new Map();
@@ -31,31 +38,83 @@ CANVAS = """(() => {
   }
   let most = 0, share = 0;
   for (const [v, n] of count) if (n > share) { most = v; share = n; }
+  const text = (id) => document.getElementById(id).textContent;
   return {colours: count.size, most, share: share / (d.length / 4),
-          black: (count.get(0) || 0) / (d.length / 4),
-          out: document.getElementById('out').textContent};
+          black: (count.get(0) || 0) / (d.length / 4), width: scratch.width,
+          messages: text('messages'), final: text('final'), pace: text('pace')};
+})()"""
+
+# The colours of the canvas at a grid of points, to tell a palette change from none.
+SAMPLES = """(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const out = [];
+  for (let y = 6; y < c.height; y += 12)
+    for (let x = 6; x < c.width; x += 12) {
+      const i = 4 * (y * c.width + x);
+      out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    }
+  return out;
+})()"""
+
+# The whole canvas as base64 RGBA.
+CANVAS_BYTES = """(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+  return [c.width, c.height, btoa(s)];
 })()"""
 
 BLUE = 0x0000AA  # the status screen's background, colour 1 of the text modes
+
+KEYS = {"Esc": ("Escape", "Escape", 27), "C": ("KeyC", "c", 67), "P": ("KeyP", "p", 80),
+        "R": ("KeyR", "r", 82), "S": ("KeyS", "s", 83), "X": ("KeyX", "x", 88),
+        "Ctrl+F11": ("F11", "F11", 122, 2), "Ctrl+F12": ("F12", "F12", 123, 2)}
 
 
 def status_screen(view):
     return view["most"] == BLUE and view["share"] > 0.9 and view["colours"] >= 2
 
 
-def drawing(view):
-    """A picture under way: many colours, most of the screen no longer black."""
-    return view["colours"] > 40 and view["black"] < 0.05
+def open_page(browser, query=""):
+    browser.navigate("index.html" + query)
+    wait_for(lambda: browser.evaluate("document.readyState") == "complete", 20, "page load")
+    assert browser.evaluate("crossOriginIsolated") is True, "not cross-origin isolated"
+
+
+def view(browser):
+    return browser.evaluate(VIEW)
+
+
+def ended(browser, status, seconds=60):
+    messages = wait_for(lambda: "exit status" in view(browser)["messages"] and
+                        view(browser)["messages"], seconds, "the program's end")
+    assert messages.endswith(f"exit status {status}"), messages
+    return view(browser)
+
+
+def changed(before, after):
+    """The share of the points that were not black and show another colour now."""
+    lit = [i for i, v in enumerate(before) if v != 0]
+    return sum(1 for i in lit if after[i] != before[i]) / max(1, len(lit))
+
+
+def still(browser):
+    """Two looks a moment apart that see the same colours where the first saw any (a drawing
+    pass lights more of the screen meanwhile)."""
+    first = browser.evaluate(SAMPLES)
+    time.sleep(0.5)
+    return changed(first, browser.evaluate(SAMPLES)) == 0
 
 
 def drawn(browser, seconds):
-    """The picture to its end: its black share unchanged between reads a second apart (the
+    """The picture to its end: its black share unchanged between looks a second apart (the
     colours keep cycling, so the pixels themselves never settle)."""
-    wait_for(lambda: drawing(browser.evaluate(CANVAS)), seconds, "picture under way")
     last = [None]
 
     def settled():
-        black = browser.evaluate(CANVAS)["black"]
+        black = view(browser)["black"]
         same, last[0] = black == last[0], black
         if not same:
             time.sleep(1)
@@ -63,77 +122,220 @@ def drawn(browser, seconds):
     wait_for(settled, seconds, "picture drawn to the end")
 
 
-ESCAPE = ("Escape", "Escape", 27)
+def keys_case(browser, context):
+    """A link starts FERU-3 at a 486's pace; the status screen, then the drawing, where S
+    recolours what is drawn; in the endless loop P holds the colours until a key, C clears,
+    R draws again, Esc ends it. Ctrl+F11 steps the pace down, Ctrl+F12 up."""
+    open_page(browser, "?program=FERU-3&speed=486")
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    context.shot("FERU-3-status-screen")
+    wait_for(lambda: "486" in view(browser)["pace"], 10, "the pace of a 486")
+    browser.key(*KEYS["Ctrl+F11"])
+    wait_for(lambda: "386" in view(browser)["pace"], 10, "the pace of a 386 after Ctrl+F11")
+    wait_for(lambda: view(browser)["width"] == 320 and view(browser)["black"] < 0.9, 120,
+             "drawing under way")
+    assert still(browser), "colours changed while drawing without a key"
+    before = browser.evaluate(SAMPLES)
+    browser.key(*KEYS["S"])
+    wait_for(lambda: changed(before, browser.evaluate(SAMPLES)) > 0.5, 20, "new colours after S")
+    for _ in range(2):
+        browser.key(*KEYS["Ctrl+F12"])
+    wait_for(lambda: "(max)" in view(browser)["pace"], 10, "max after Ctrl+F12 twice")
+    drawn(browser, 180)
+    context.shot("FERU-3-picture")
+    browser.key(*KEYS["P"])
+    wait_for(lambda: still(browser), 20, "colours held after P")
+    assert still(browser), "colours changed during the pause"
+    browser.key(*KEYS["X"])
+    wait_for(lambda: not still(browser), 20, "colours cycling again after a key")
+    browser.key(*KEYS["C"])
+    wait_for(lambda: view(browser)["black"] == 1.0, 20, "a black screen after C")
+    browser.key(*KEYS["R"])
+    wait_for(lambda: view(browser)["black"] < 0.5, 180, "the picture again after R")
+    browser.key(*KEYS["Esc"])
+    ended(browser, 0)
+    context.shot("FERU-3-after-Esc")
 
-# program, adapter, what the screen shows in turn (None: the picture drawn to its end), the keys
-# sent then, the exit status.
-CASES = [
-    ("FERU-3", "vga", [("status screen", status_screen, 20), ("picture", None, 90)],
-     [ESCAPE], 0),
-    ("FERU-2", "vga", [("status screen", status_screen, 20), ("picture", None, 90)],
-     [ESCAPE], 0),
-    ("FERU-2", "ega", [], [], 1),
-]
+
+def refusal_case(browser, context):
+    """FERU-2 with an EGA refuses, and says so under the canvas; with a VGA it draws."""
+    open_page(browser, "?program=FERU-2&adapter=ega")
+    seen = ended(browser, 1)
+    assert seen["final"].strip(), "nothing of the text screen shown after the refusal"
+    context.shot("FERU-2-ega")
+    open_page(browser, "?program=FERU-2&adapter=vga&speed=max")
+    wait_for(lambda: view(browser)["width"] == 360 and view(browser)["colours"] > 40, 60,
+             "FERU-2's picture")
+    context.shot("FERU-2-vga")
+    browser.key(*KEYS["Esc"])
+    ended(browser, 0)
 
 
-def stage(web_build, relief_tiles, folder):
-    for pattern in ("index.html", "FERU-[23].js", "FERU-[23].wasm", "FERU-[23].worker.js"):
+def start(browser, program, input_js, **options):
+    """The page's own start with the keys as a redirected standard input; gives the status."""
+    options = {"program": program, "speed": "max", "clock": CLOCK, **options}
+    return browser.evaluate(f"feru.start({{...{json.dumps(options)}, input: {input_js}}})", 120)
+
+
+def native_snapshot(context, program, keys):
+    prefix = os.path.join(context.folder, f"native-{program}-{keys}")
+    with open(prefix + ".keys", "wb") as out:
+        out.write(b"x" * keys)
+    environment = {**os.environ, "TZ": "UTC", "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+                   "FERU_VIDEO": "none", "FERU_SNAPSHOT": prefix}
+    with open(prefix + ".keys", "rb") as keys_file:
+        subprocess.run(["faketime", "-f", CLOCK, os.path.join(context.native, "programs", program)],
+                       stdin=keys_file, cwd=context.sample, env=environment, timeout=120,
+                       stdout=subprocess.DEVNULL, check=True)
+    return read_png(prefix + ".png"), prefix + ".json"
+
+
+def compare_canvas(browser, expected):
+    """Each canvas pixel whose centre falls well inside a pixel of the screen has its colour:
+    nearest-neighbour scaling, 4:3."""
+    width, height, data = browser.evaluate(CANVAS_BYTES)
+    rgba = base64.b64decode(data)
+    colours = expected.rgb_rows()
+    wrong = 0
+    for y in range(height):
+        source_y = (y + 0.5) * expected.height / height
+        if not 0.1 < source_y % 1 < 0.9:
+            continue
+        for x in range(width):
+            source_x = (x + 0.5) * expected.width / width
+            if not 0.1 < source_x % 1 < 0.9:
+                continue
+            at = 4 * (y * width + x)
+            if tuple(rgba[at:at + 3]) != colours[int(source_y)][int(source_x)]:
+                wrong += 1
+    assert wrong == 0, f"{wrong} canvas pixels differ from the native snapshot"
+
+
+def compare_case(browser, context):
+    """With the same keys and a frozen clock, the screen at the end (the status screen, then
+    the picture after three gradients) is the native snapshot's: on the canvas, in the PNG
+    the page saves, and in the page's own snapshot files."""
+    runs = [("FERU-3", 200), ("FERU-3", 2 * 86400 + 3), ("FERU-2", 2 * 172800 + 3)]
+    for program, keys in runs:
+        expected, expected_json = native_snapshot(context, program, keys)
+        open_page(browser)
+        status = start(browser, program, f"'x'.repeat({keys})",
+                       env={"FERU_SNAPSHOT": "shot"})
+        assert status == 0, f"{program} with {keys} keys: exit status {status}"
+        compare_canvas(browser, expected)
+        saved = context.save_screen(browser)
+        assert saved.rgb_rows() == expected.rgb_rows(), f"{program}: the saved PNG differs"
+        files = browser.evaluate("""(() => {
+          const fs = feru.lastModule.FS;
+          let s = '';
+          for (const b of fs.readFile('shot.png')) s += String.fromCharCode(b);
+          return [btoa(s), fs.readFile('shot.json', {encoding: 'utf8'})];
+        })()""")
+        page_png = os.path.join(context.folder, f"page-{program}-{keys}.png")
+        with open(page_png, "wb") as out:
+            out.write(base64.b64decode(files[0]))
+        page = read_png(page_png)
+        assert (page.colour_type, page.rgb_rows()) == (expected.colour_type, expected.rgb_rows()), \
+            f"{program}: the page's snapshot PNG differs"
+        with open(expected_json) as native_json:
+            assert json.loads(files[1]) == json.load(native_json), \
+                f"{program}: the page's snapshot record differs"
+    context.shot("FERU-2-compared")
+
+
+def dropped_case(browser, context):
+    """A tile given through the file input replaces the sample's tile of that name (whatever
+    its case): the survey, which reads it first, finds its altitude."""
+    tile = os.path.join(context.folder, "30089.30s")
+    with open(tile, "wb") as out:
+        out.write(b" 9999" * 14400)
+    open_page(browser)
+    browser.set_files("#tiles", [tile])
+    wait_for(lambda: "30089.30s" in browser.evaluate("document.getElementById('dropped').textContent"),
+             10, "the tile taken")
+    status = start(browser, "FERU-3", "'x'.repeat(86000)", env={"FERU_SNAPSHOT": "shot"})
+    assert status == 0, status
+    record = json.loads(browser.evaluate(
+        "feru.lastModule.FS.readFile('shot.json', {encoding: 'utf8'})"))
+    screen = "\n".join(record["text"]["cells"])
+    assert re.search(r"MAX ALTITUDE :\s+9999\b", screen), screen
+
+
+def stop_case(browser, context):
+    """Full screen takes the canvas; Stop ends a run as a closed window does, with status 0."""
+    open_page(browser, "?program=FERU-3")
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    browser.click("#full")
+    wait_for(lambda: browser.evaluate("document.fullscreenElement === document.getElementById('screen')"),
+             10, "full screen")
+    browser.evaluate("document.exitFullscreen()")
+    browser.click("#stop")
+    ended(browser, 0)
+
+
+CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case]
+
+
+class Context:
+    def __init__(self, folder, native, shots):
+        self.folder, self.native, self.shots = folder, native, shots
+        self.sample = os.path.join(folder, "sample")
+        self.downloads = os.path.join(folder, "downloads")
+        os.mkdir(self.downloads)
+        self.browser = None
+
+    def shot(self, name):
+        if self.shots:
+            self.browser.screenshot(os.path.join(self.shots, name + ".png"))
+
+    def save_screen(self, browser):
+        """The page's Save button; gives the PNG it downloads."""
+        for old in glob.glob(os.path.join(self.downloads, "*")):
+            os.remove(old)
+        browser.click("#save")
+        found = wait_for(lambda: [f for f in glob.glob(os.path.join(self.downloads, "*.png"))],
+                         20, "the saved PNG")
+        return read_png(found[0])
+
+
+def stage(web_build, folder):
+    for pattern in ("index.html", "feru-page.js", "FERU-[23].js", "FERU-[23].wasm",
+                    "FERU-[23].worker.js"):
         for file in glob.glob(os.path.join(web_build, pattern)):
             shutil.copy(file, folder)
-    sample = os.path.join(folder, "sample")
-    os.mkdir(sample)
-    subprocess.run([relief_tiles, "sample", sample], check=True, timeout=60,
-                   stdout=subprocess.DEVNULL)
-    names = sorted(n for n in os.listdir(sample) if n.upper().endswith(".30S"))
-    with open(os.path.join(sample, "index.txt"), "w") as out:
-        out.write("\n".join(names) + "\n")
-
-
-def run_case(browser, case, shots):
-    program, adapter, screens, keys, status = case
-    label = f"{program} {adapter}"
-    browser.console.clear()
-    browser.navigate(f"index.html?program={program}&adapter={adapter}")
-    assert wait_for(lambda: browser.evaluate("document.readyState") == "complete", 20,
-                    "page load")
-    assert browser.evaluate("crossOriginIsolated") is True, "not cross-origin isolated"
-    for name, seen, seconds in screens:
-        if seen:
-            wait_for(lambda: seen(browser.evaluate(CANVAS)), seconds, f"{name} ({label})")
-        else:
-            drawn(browser, seconds)
-        if shots:
-            file = f"{program}-{adapter}-{name.replace(' ', '-')}.png"
-            browser.screenshot(os.path.join(shots, file))
-    for key in keys:
-        browser.key(*key)
-    out = wait_for(lambda: browser.evaluate(CANVAS)["out"], 30, f"program's end ({label})")
-    assert out.endswith(f"exit status {status}"), f"{label}: {out!r}"
-    errors = [line for line in browser.console
-              if line.startswith(("exception", "log.error", "console.error"))]
-    assert not errors, f"{label}: {errors}"
+    shutil.copytree(os.path.join(web_build, "sample"), os.path.join(folder, "sample"))
 
 
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    web_build, relief_tiles = sys.argv[1], sys.argv[2]
+    web_build, native = sys.argv[1], os.path.abspath(sys.argv[2])
     shots = sys.argv[3] if len(sys.argv) > 3 else None
     built = os.path.exists(os.path.join(web_build, "FERU-3.js"))
     if not shutil.which("chromium") or not built:
         print("skipped: no chromium or no web build")
         sys.exit(77)
+    wanted = os.environ.get("PAGE_CASES", "").split()
     failures = 0
     with tempfile.TemporaryDirectory(prefix="feru-page-") as folder:
-        stage(web_build, relief_tiles, folder)
+        stage(web_build, folder)
+        context = Context(folder, native, shots)
         with Browser(folder, SERVE) as browser:
+            context.browser = browser
+            browser.allow_downloads(context.downloads)
             for case in CASES:
+                if wanted and case.__name__ not in wanted:
+                    continue
+                browser.console.clear()
                 try:
-                    run_case(browser, case, shots)
-                    print(f"ok: {case[0]} {case[1]}")
+                    case(browser, context)
+                    errors = [line for line in browser.console
+                              if line.startswith(("exception", "log.error", "console.error"))]
+                    assert not errors, errors
+                    print(f"ok: {case.__name__}")
                 except (AssertionError, TimeoutError, RuntimeError) as error:
                     failures += 1
-                    print(f"FAILED: {case[0]} {case[1]}: {error}")
+                    print(f"FAILED: {case.__name__}: {error}")
                     print("\n".join(browser.console))
     sys.exit(1 if failures else 0)
 

@@ -7,6 +7,8 @@ import zlib
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 COLOUR_TYPE_RGB = 2
 COLOUR_TYPE_PALETTE = 3
+COLOUR_TYPE_RGBA = 6  # what a browser saves a canvas as
+PIXEL_BYTES = {COLOUR_TYPE_RGB: 3, COLOUR_TYPE_PALETTE: 1, COLOUR_TYPE_RGBA: 4}
 
 
 class Png:
@@ -22,8 +24,14 @@ class Png:
         return self.rows[y][x]
 
     def rgb(self, x, y):
-        row = self.rows[y]
-        return tuple(row[3 * x : 3 * x + 3])
+        if self.colour_type == COLOUR_TYPE_PALETTE:
+            return self.palette[self.rows[y][x]]
+        size = PIXEL_BYTES[self.colour_type]
+        return tuple(self.rows[y][size * x : size * x + 3])
+
+    def rgb_rows(self):
+        """Every pixel's colour, a list of (r, g, b) a row, whatever the colour type."""
+        return [[self.rgb(x, y) for x in range(self.width)] for y in range(self.height)]
 
 
 def _paeth(left, up, up_left):
@@ -85,9 +93,9 @@ def read_png(path):
         elif kind == b"IEND":
             break
     width, height, bit_depth, colour_type, _, _, interlace = header
-    if bit_depth != 8 or interlace != 0 or colour_type not in (COLOUR_TYPE_RGB, COLOUR_TYPE_PALETTE):
+    if bit_depth != 8 or interlace != 0 or colour_type not in PIXEL_BYTES:
         raise ValueError(f"{path}: bit depth {bit_depth}, colour type {colour_type} not read here")
-    pixel_bytes = 3 if colour_type == COLOUR_TYPE_RGB else 1
+    pixel_bytes = PIXEL_BYTES[colour_type]
     rows = _unfilter(zlib.decompress(compressed), height, width * pixel_bytes, pixel_bytes)
     return Png(width, height, colour_type, bit_depth, palette, rows)
 
