@@ -85,8 +85,9 @@ run: build
 
 # The whole suite, then again under AddressSanitizer with UndefinedBehaviorSanitizer, then the
 # parts that run threads (test suites named ...Threads, and the end-to-end tests) under
-# ThreadSanitizer, then a short run of each fuzz target from its seeds.
-test: build build-asan build-tsan build-fuzz
+# ThreadSanitizer, then a short run of each fuzz target from its seeds, then the web page in
+# headless Chromium beside the native programs.
+test: build build-asan build-tsan build-fuzz web
 	@$(MAKE) --no-print-directory test-runs
 
 # The test runs of make test over the builds as they stand, without building.
@@ -98,6 +99,8 @@ test-runs:
 	@echo "== threaded tests under ThreadSanitizer"
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R 'Threads|e2e'
 	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_TEST_SECONDS) fresh
+	@echo "== the page in headless Chromium"
+	@tests/web/page_test.py $(WEB_BUILD) $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

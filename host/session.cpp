@@ -82,8 +82,7 @@ class SnapshotRecorder {
 // until the program's thread has ended.
 class EndSequenceListening {
   public:
-    EndSequenceListening(pc::Machine& machine, std::function<void()> listener)
-        : machine_(machine) {
+    EndSequenceListening(pc::Machine& machine, std::function<void()> listener) : machine_(machine) {
         machine_.setEndSequenceListener(std::move(listener));
     }
     EndSequenceListening(const EndSequenceListening&) = delete;

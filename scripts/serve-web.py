@@ -22,8 +22,12 @@ def main():
     folder, port = sys.argv[1], int(sys.argv[2])
     handler = functools.partial(IsolatedHandler, directory=folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
-        print(f"Serving {folder} at http://127.0.0.1:{server.server_address[1]}/", flush=True)
-        server.serve_forever()
+        print(f"Serving {folder} at http://127.0.0.1:{server.server_address[1]}/ "
+              "(Ctrl+C ends it)", flush=True)
+        try:
+            server.serve_forever()
+        except KeyboardInterrupt:
+            pass
 
 
 if __name__ == "__main__":

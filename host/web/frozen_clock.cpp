@@ -17,8 +17,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double feruFrozenClockMs() {
         char end = 0;
         if (value == nullptr ||
             std::sscanf(value, "%4d-%2d-%2d %2d:%2d:%2d%c", &local.tm_year, &local.tm_mon,
-                        &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec,
-                        &end) != 6) {
+                        &local.tm_mday, &local.tm_hour, &local.tm_min, &local.tm_sec, &end) != 6) {
             return -1.0;
         }
         local.tm_year -= 1900;

@@ -163,8 +163,8 @@ TEST_F(TileReaderTest, EachFieldReadIsChargedToThePace) {
                                       5.0 * speed.machine->cost(pc::Cost::dosByte)) +
                           2.0 * speed.machine->cost(pc::Cost::dosCall);
     const double expectedNs = cycles * 1e9 / speed.machine->clockHz;
-    const double fewCallsNs = 10.0 * speed.machine->cost(pc::Cost::dosCall) * 1e9 /
-                              speed.machine->clockHz;
+    const double fewCallsNs =
+        10.0 * speed.machine->cost(pc::Cost::dosCall) * 1e9 / speed.machine->clockHz;
     EXPECT_GE(static_cast<double>(waited.count()), expectedNs - 1e6);
     EXPECT_LE(static_cast<double>(waited.count()), expectedNs + fewCallsNs);
 }
