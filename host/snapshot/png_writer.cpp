@@ -31,20 +31,12 @@ std::vector<std::uint8_t> encode(png_image& image, const void* buffer, const voi
     return encoded;
 }
 
-void checkSize(int width, int height, std::size_t elements) {
-    if (width <= 0 || height <= 0 ||
-        elements != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        throw PngError("an image of " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels needs as many pixels as that");
-    }
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> encodeIndexedPng(int width, int height,
                                            std::span<const std::uint8_t> indexes,
                                            const PngPalette& palette) {
-    checkSize(width, height, indexes.size());
+    checkPngSize(width, height, indexes.size());
     png_image image = imageRecord(width, height, PNG_FORMAT_RGB_COLORMAP);
     image.colormap_entries = static_cast<png_uint_32>(palette.size());
     std::array<std::uint8_t, 3 * paletteEntries> colormap{};
@@ -58,7 +50,7 @@ std::vector<std::uint8_t> encodeIndexedPng(int width, int height,
 
 std::vector<std::uint8_t> encodeRgbPng(int width, int height, std::span<const pc::Rgb> pixels) {
     static_assert(sizeof(pc::Rgb) == 3, "pixels are passed to libpng as packed RGB triples");
-    checkSize(width, height, pixels.size());
+    checkPngSize(width, height, pixels.size());
     png_image image = imageRecord(width, height, PNG_FORMAT_RGB);
     return encode(image, pixels.data(), nullptr);
 }

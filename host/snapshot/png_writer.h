@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "pc/vga/scanout.h"
@@ -16,6 +17,15 @@ class PngError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// Both encoders take width × height pixels, row after row, and refuse any other count.
+inline void checkPngSize(int width, int height, std::size_t pixels) {
+    if (width <= 0 || height <= 0 ||
+        pixels != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        throw PngError("an image of " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels needs as many pixels as that");
+    }
+}
 
 constexpr std::size_t paletteEntries = 256;
 using PngPalette = std::array<pc::Rgb, paletteEntries>;

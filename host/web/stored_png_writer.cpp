@@ -88,20 +88,12 @@ std::vector<std::uint8_t> png(int width, int height, std::uint8_t colourType,
     return out;
 }
 
-void checkSize(int width, int height, std::size_t elements) {
-    if (width <= 0 || height <= 0 ||
-        elements != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        throw PngError("an image of " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels needs as many pixels as that");
-    }
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> encodeIndexedPng(int width, int height,
                                            std::span<const std::uint8_t> indexes,
                                            const PngPalette& palette) {
-    checkSize(width, height, indexes.size());
+    checkPngSize(width, height, indexes.size());
     std::vector<std::uint8_t> entries;
     for (const pc::Rgb& colour : palette)
         entries.insert(entries.end(), {colour.red, colour.green, colour.blue});
@@ -109,7 +101,7 @@ std::vector<std::uint8_t> encodeIndexedPng(int width, int height,
 }
 
 std::vector<std::uint8_t> encodeRgbPng(int width, int height, std::span<const pc::Rgb> pixels) {
-    checkSize(width, height, pixels.size());
+    checkPngSize(width, height, pixels.size());
     std::vector<std::uint8_t> bytes;
     bytes.reserve(pixels.size() * 3);
     for (const pc::Rgb& pixel : pixels)
