@@ -174,6 +174,11 @@ async function start(options) {
   const sample = [...(await sampleBlock())].filter(([name]) => !given.has(name.toUpperCase()));
   const tiles = new Map([...sample, ...dropped]);
   const clock = frozenClock(options.clock);
+  // The controls show the run, however it was started.
+  $('program').value = program;
+  $('tail').value = options.tail || '';
+  if (options.adapter) $('adapter').value = options.adapter;
+  if (options.speed) $('speed').value = options.speed;
   $('messages').textContent = '';
   $('final').textContent = '';
   const messages = [];
