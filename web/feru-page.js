@@ -19,13 +19,17 @@ const MAKE = {
   F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47,
   Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C,
   Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52,
-  NumpadDecimal: 0x53, F11: 0x57, F12: 0x58,
+  NumpadDecimal: 0x53, IntlBackslash: 0x56, F11: 0x57, F12: 0x58,
 };
 const EXTENDED = {
   NumpadEnter: 0x1C, ControlRight: 0x1D, NumpadDivide: 0x35, AltRight: 0x38, Home: 0x47,
   ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4B, ArrowRight: 0x4D, End: 0x4F, ArrowDown: 0x50,
-  PageDown: 0x51, Insert: 0x52, Delete: 0x53,
+  PageDown: 0x51, Insert: 0x52, Delete: 0x53, MetaLeft: 0x5B, MetaRight: 0x5C,
+  ContextMenu: 0x5D,
 };
+// The Pause key has no break code; with Ctrl held it is Ctrl-Break.
+const PAUSE = [0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5];
+const CTRL_BREAK = [0xE0, 0x46, 0xE0, 0xC6];
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -50,6 +54,12 @@ function sendKey(event, released) {
     event.preventDefault();
     if (!released) machine._feruStepPace(event.code === 'F12' ? 1 : 0);
     showPace();
+    return;
+  }
+  if (event.code === 'Pause') {
+    event.preventDefault();
+    if (released) return;
+    for (const byte of event.ctrlKey ? CTRL_BREAK : PAUSE) machine._feruScanCode(byte);
     return;
   }
   const extended = event.code in EXTENDED;
@@ -259,13 +269,22 @@ $('full').addEventListener('click', () => {
 // For scripts and tests: the page's own start and stop, and the run shown.
 window.feru = {start, stop, get lastModule() { return lastModule; }};
 
+// The machine's threads share its memory, which the browser allows only to a page served with
+// cross-origin isolation; opened as a file, or from a server without the headers, it cannot run.
+if (!window.crossOriginIsolated) {
+  $('start').disabled = true;
+  $('messages').textContent = 'This page cannot run the programs here: it has to be served with ' +
+      'cross-origin isolation (the headers Cross-Origin-Opener-Policy: same-origin and ' +
+      'Cross-Origin-Embedder-Policy: require-corp), as make serve does.';
+}
+
 // ?program=FERU-2&tail=33089.30S&adapter=ega&speed=486&clock=2026-01-01T12:00:00 fills the
 // controls and starts the run at once, so that a link shows a given run.
 const query = new URLSearchParams(location.search);
 for (const name of ['program', 'tail', 'adapter', 'speed']) {
   if (query.has(name)) $(name).value = query.get(name);
 }
-if (query.has('program')) {
+if (query.has('program') && window.crossOriginIsolated) {
   // The values as the link gives them: one the program does not know is its to refuse.
   const given = (name) => query.get(name) || undefined;
   start({program: given('program'), tail: given('tail'), adapter: given('adapter'),

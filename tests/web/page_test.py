@@ -161,7 +161,7 @@ def refusal_case(browser, context):
     """FERU-2 with an EGA refuses, and says so under the canvas; with a VGA it draws."""
     open_page(browser, "?program=FERU-2&adapter=ega")
     seen = ended(browser, 1)
-    assert seen["final"].strip(), "nothing of the text screen shown after the refusal"
+    assert "you must have a VGA display" in seen["final"], seen["final"]
     context.shot("FERU-2-ega")
     open_page(browser, "?program=FERU-2&adapter=vga&speed=max")
     wait_for(lambda: view(browser)["width"] == 360 and view(browser)["colours"] > 40, 60,
@@ -273,7 +273,19 @@ def stop_case(browser, context):
     ended(browser, 0)
 
 
-CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case]
+def unisolated_case(browser, context):
+    """Opened as a file, without the isolation its threads need, the page says so and starts
+    nothing, even when a link asks it to."""
+    index = os.path.join(context.folder, "index.html")
+    browser.call("Page.navigate", url=f"file://{index}?program=FERU-3")
+    wait_for(lambda: browser.evaluate("document.readyState") == "complete", 20, "page load")
+    assert browser.evaluate("crossOriginIsolated") is False
+    seen = wait_for(lambda: view(browser)["messages"], 10, "the page's message")
+    assert "cross-origin isolation" in seen and "make serve" in seen, seen
+    assert browser.evaluate("document.getElementById('start').disabled") is True
+
+
+CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case, unisolated_case]
 
 
 class Context:
