@@ -245,7 +245,8 @@ def compare_case(browser, context):
 
 def dropped_case(browser, context):
     """A tile given through the file input replaces the sample's tile of that name (whatever
-    its case): the survey, which reads it first, finds its altitude."""
+    its case): the survey, which reads it first, finds its altitude. A tile that is missing is
+    created in the page's folder."""
     tile = os.path.join(context.folder, "30089.30s")
     with open(tile, "wb") as out:
         out.write(b" 9999" * 14400)
@@ -259,6 +260,15 @@ def dropped_case(browser, context):
         "feru.lastModule.FS.readFile('shot.json', {encoding: 'utf8'})"))
     screen = "\n".join(record["text"]["cells"])
     assert re.search(r"MAX ALTITUDE :\s+9999\b", screen), screen
+    # A block without tiles: the program creates its first tile, empty, as on a disk.
+    status = start(browser, "FERU-3", "'x'.repeat(10)", tail="50010.30S")
+    assert status == 0, status
+    created = browser.evaluate("""(() => {
+      const fs = feru.lastModule.FS;
+      return fs.readdir('.').filter((n) => n.endsWith('.30S') && n.startsWith('5'))
+          .map((n) => [n, fs.stat(n).size]);
+    })()""")
+    assert created and all(size == 0 for _, size in created), created
 
 
 def stop_case(browser, context):
