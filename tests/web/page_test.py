@@ -295,7 +295,21 @@ def unisolated_case(browser, context):
     assert browser.evaluate("document.getElementById('start').disabled") is True
 
 
-CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case, unisolated_case]
+def own_files_case(browser, context):
+    """The page may reach nothing beyond its own files: a request elsewhere is refused by its
+    content security policy before it leaves the browser."""
+    open_page(browser)
+    directive = browser.evaluate("""new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation', (e) => resolve(e.effectiveDirective),
+                                {once: true});
+      fetch('http://127.0.0.2:9/elsewhere').catch(() => {});
+    })""")
+    assert directive == "connect-src", directive
+    browser.console.clear()  # the refusal's own report
+
+
+CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case, unisolated_case,
+         own_files_case]
 
 
 class Context:
