@@ -139,7 +139,8 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="feru-chromium-")
         self.processes.append(subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
-             "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check", "--remote-debugging-port=0",
+             "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
+             "--remote-debugging-port=0",
              f"--user-data-dir={self.profile}", "--window-size=900,800", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
             env={**os.environ, "TZ": self.tz}))
