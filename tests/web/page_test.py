@@ -252,8 +252,8 @@ def dropped_case(browser, context):
         out.write(b" 9999" * 14400)
     open_page(browser)
     browser.set_files("#tiles", [tile])
-    wait_for(lambda: "30089.30s" in browser.evaluate("document.getElementById('dropped').textContent"),
-             10, "the tile taken")
+    given = "document.getElementById('dropped').textContent"
+    wait_for(lambda: "30089.30s" in browser.evaluate(given), 10, "the tile taken")
     status = start(browser, "FERU-3", "'x'.repeat(86000)", env={"FERU_SNAPSHOT": "shot"})
     assert status == 0, status
     record = json.loads(browser.evaluate(
@@ -276,8 +276,8 @@ def stop_case(browser, context):
     open_page(browser, "?program=FERU-3")
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     browser.click("#full")
-    wait_for(lambda: browser.evaluate("document.fullscreenElement === document.getElementById('screen')"),
-             10, "full screen")
+    full = "document.fullscreenElement === document.getElementById('screen')"
+    wait_for(lambda: browser.evaluate(full), 10, "full screen")
     browser.evaluate("document.exitFullscreen()")
     browser.click("#stop")
     ended(browser, 0)
