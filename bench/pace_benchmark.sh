@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The pace of the period machines: FERU-3's survey of its default block on the sample block, at
-# each FERU_SPEED given (by default max, 486 and 386; the 286 takes about two minutes, the 8088
-# about ten), headless, its input ending at the first key poll after the survey, which is that
+# each FERU_SPEED given (by default max, 486 and 386; the 286 takes about three minutes, the
+# 8088 about fourteen), headless, its input ending at the first key poll after the survey, which is that
 # of the two-second pause. Prints the wall time of each run and, the run at max taken as the
 # time of everything but the survey (the start and the pause), the survey's. A benchmark: it
 # builds nothing, prints figures and asserts nothing.
