@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,6 +26,7 @@ from snapshot import read_png  # noqa: E402
 
 SERVE = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
 CLOCK = "2026-01-01 12:00:00"  # the frozen wall clock of the compared runs, in UTC
+DEADLINE_SECONDS = 1200  # for all the cases, well beyond what the waits in them allow
 
 # The canvas in a few figures: distinct colours, the most frequent colour and its share, the
 # share of black, the screen's own size, and the texts around it.
@@ -352,6 +354,15 @@ def main():
         print("skipped: no chromium or no web build")
         sys.exit(77)
     wanted = os.environ.get("PAGE_CASES", "").split()
+    # A signal or the run's own deadline leaves through the with blocks below, which end the
+    # server and the browser (in a session of its own, out of reach of the caller's signals).
+    def leave(number, _frame):
+        print(f"page tests: ended by signal {number}" if number != signal.SIGALRM else
+              f"page tests: not done within {DEADLINE_SECONDS} s")
+        sys.exit(128 + number if number != signal.SIGALRM else 1)
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(number, leave)
+    signal.alarm(DEADLINE_SECONDS)
     failures = 0
     with tempfile.TemporaryDirectory(prefix="feru-page-") as folder:
         stage(web_build, folder)
