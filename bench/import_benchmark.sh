@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
-# relief-tiles import beside gdal_translate: a GeoTIFF of 3600 x 3600 cells (30 x 30 tiles, on the
-# tiles' grid, with varied terrain) imported into tiles, and the same raster written by
-# gdal_translate as an ESRI ASCII grid, which is the nearest standard way to the same text. Each
-# runs RUNS times, alternately; prints the median wall and processor times and their ratio. A
-# benchmark: it builds nothing, prints figures and asserts nothing.
+# relief-tiles import beside GDAL's own tools: a GeoTIFF of 7200 x 7200 cells (60 x 60 tiles, on
+# the tiles' grid, with varied terrain) imported into tiles on one thread and on 4 cores; the same
+# grid warped by gdalwarp -multi on all threads of the same 4 cores into one GeoTIFF, and written
+# by gdal_translate as an ESRI ASCII grid (the nearest standard way to the same text). Each runs
+# RUNS times, in turn; prints the median wall and processor times, the largest resident memory,
+# and the ratios. A benchmark: it builds nothing, prints figures and asserts nothing.
 #
-#     bench/import_benchmark.sh [BUILD [RUNS]]
+#     bench/import_benchmark.sh [BUILD [RUNS [CELLS]]]
 set -eu
 build=$(cd "${1:-build}" && pwd)
-runs=${2:-5}
+runs=${2:-7}
+cells=${3:-7200}
 tool="$build/tools/relief-tiles"
 [ -x "$tool" ] || { echo "no $tool: build first (make build)" >&2; exit 1; }
-command -v gdal_translate >/dev/null || { echo "gdal_translate is missing (gdal-bin)" >&2; exit 1; }
+for command in gdal_translate gdalwarp python3; do
+    command -v $command >/dev/null || { echo "$command is missing (gdal-bin, python3)" >&2; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 143' TERM HUP INT
 cd "$work"
 
+# Four processors of those this process may use, or all of them where there are fewer.
+cores=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:4])))')
+core_count=$(echo "$cores" | tr ',' '\n' | wc -l)
+
 # Terrain from about 1,700 to 5,400 with ridges and a fine ripple, as 16-bit integers (EHdr),
-# made a GeoTIFF on WGS 84 from latitude 0 to 30 and longitude 0 to 30.
-python3 - <<'PY'
-import array, math
-n = 3600
+# made a GeoTIFF on WGS 84 from latitude 0 and longitude 0, 120 cells a degree.
+python3 - "$cells" <<'PY'
+import array, math, sys
+n = int(sys.argv[1])
 row = array.array("h", [0] * n)
 across = [math.sin(x * 0.0131) for x in range(n)]
 with open("terrain.bil", "wb") as raster:
@@ -33,39 +41,54 @@ with open("terrain.bil", "wb") as raster:
             row[x] = int(base + down * across[x] + (x * 7919 + y * 104729) % 97)
         row.tofile(raster)
 with open("terrain.hdr", "w") as header:
-    header.write("BYTEORDER I\nLAYOUT BIL\nNROWS 3600\nNCOLS 3600\nNBANDS 1\nNBITS 16\n"
-                 "PIXELTYPE SIGNEDINT\nULXMAP 0.004166666666666667\nULYMAP 29.995833333333334\n"
+    header.write(f"BYTEORDER I\nLAYOUT BIL\nNROWS {n}\nNCOLS {n}\nNBANDS 1\nNBITS 16\n"
+                 "PIXELTYPE SIGNEDINT\nULXMAP 0.004166666666666667\n"
+                 f"ULYMAP {n / 120 - 1 / 240}\n"
                  "XDIM 0.008333333333333333\nYDIM 0.008333333333333333\n")
 PY
 gdal_translate -q -a_srs EPSG:4326 terrain.bil terrain.tif
 rm terrain.bil terrain.hdr
 
-# measure NAME COMMAND...: appends "wall processor" in seconds to NAME.times.
+# measure NAME COMMAND...: appends "wall processor memory" (ms, ms, kB of the largest resident
+# set) to NAME.times. The command runs under a small Python parent that reports its child's
+# processor time and memory as the kernel counted them.
 measure() {
-    local name=$1 start end
+    local name=$1
     shift
-    start=$(date +%s%N)
-    local before
-    before=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    # The children's user and system ticks, as the shell's own stat counts them once waited for.
-    local after
-    after=$(awk '{print $14 + $15 + $16 + $17}' /proc/$$/stat)
-    echo "$(((end - start) / 1000000)) $(((after - before) * 1000 / $(getconf CLK_TCK)))" >>"$name.times"
+    python3 - "$@" >>"$name.times" <<'PY'
+import resource, subprocess, sys, time
+start = time.monotonic()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+wall = time.monotonic() - start
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(round(wall * 1000), round((usage.ru_utime + usage.ru_stime) * 1000), usage.ru_maxrss)
+PY
 }
 
 for ((run = 0; run < runs; run++)); do
     rm -rf tiles && mkdir tiles
-    measure import "$tool" import terrain.tif --dir tiles
+    measure one-thread "$tool" import terrain.tif --dir tiles --threads 1
+    rm -rf tiles && mkdir tiles
+    measure cores taskset -c "$cores" "$tool" import terrain.tif --dir tiles
+    measure warp taskset -c "$cores" gdalwarp -q -overwrite -multi -wo NUM_THREADS=ALL_CPUS \
+        terrain.tif warped.tif
     measure translate gdal_translate -q -of AAIGrid terrain.tif grid.asc
 done
-[ "$(ls tiles | wc -l)" -eq 900 ] || { echo "the import did not write 900 tiles" >&2; exit 1; }
+tiles=$(((cells / 120) * (cells / 120)))
+[ "$(ls tiles | wc -l)" -eq "$tiles" ] || { echo "the import did not write $tiles tiles" >&2; exit 1; }
 
 median() { sort -n -k"$2" "$1.times" | awk -v k="$2" '{v[NR] = $k} END {print v[int((NR + 1) / 2)]}'; }
-printf '3600 x 3600 cells (900 tiles), median of %d         wall ms   processor ms\n' "$runs"
-printf '  relief-tiles import into tiles               %8d   %12d\n' "$(median import 1)" "$(median import 2)"
-printf '  gdal_translate to an ESRI ASCII grid         %8d   %12d\n' "$(median translate 1)" \
-    "$(median translate 2)"
-awk -v a="$(median import 1)" -v b="$(median translate 1)" \
-    'BEGIN {printf "  import / gdal_translate, wall               %8.2f\n", a / b}'
+line() {
+    printf '  %-50s %8d %12d %10d\n' "$1" "$(median "$2" 1)" "$(median "$2" 2)" \
+        "$(median "$2" 3)"
+}
+printf '%d x %d cells (%d tiles), median of %d            wall ms  processor ms  memory kB\n' \
+    "$cells" "$cells" "$tiles" "$runs"
+line "relief-tiles import, one thread" one-thread
+line "relief-tiles import on $core_count cores" cores
+line "gdalwarp -multi, all threads of $core_count cores, GeoTIFF" warp
+line "gdal_translate to an ESRI ASCII grid" translate
+awk -v a="$(median cores 1)" -v b="$(median warp 1)" -v c="$(median one-thread 1)" 'BEGIN {
+    printf "  import on the cores / gdalwarp -multi, wall        %8.2f\n", a / b
+    printf "  import on one thread / on the cores, wall          %8.2f\n", c / a
+}'

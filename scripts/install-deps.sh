@@ -21,6 +21,7 @@ packages=(
     x11-apps              # xwd: pictures of the window in its tests
     x11-utils             # xwininfo: whether the window is shown, in its tests
     libgdal-dev           # relief-tiles: reads and resamples any raster GDAL opens
+    libcli11-dev          # relief-tiles: its command line
     gdal-bin              # gdal_translate: the import tests' rasters; GDAL beside the benchmarks
     # The fuzz targets: clang 19 (the newest of Debian 12, the default of Debian 13; 14, Debian
     # 12's default, lacks the std::source_location that the run-time errors take), the

@@ -78,7 +78,12 @@ class ImportTest : public testing::Test {
                        relief::Overwrite overwrite = relief::Overwrite::refuse) {
         std::ostringstream out;
         errors_.str("");
-        relief::runImport(ImportRequest{source, directory.path(), area, overwrite}, out, errors_);
+        ImportRequest request;
+        request.sources = {source};
+        request.directory = directory.path();
+        request.area = area;
+        request.overwrite = overwrite;
+        relief::runImport(request, out, errors_);
         return out.str();
     }
     std::set<std::string> files() const {
@@ -236,11 +241,13 @@ class ImportRefusal : public ImportTest, public testing::WithParamInterface<BadI
 TEST_P(ImportRefusal, SaysWhyAndLeavesNothingBehind) {
     const std::string name = GetParam().name;
     std::string path = source("source.tif");
-    ImportRequest request{path, directory.path(), {}, relief::Overwrite::refuse};
+    ImportRequest request;
+    request.sources = {path};
+    request.directory = directory.path();
     if (name == "not_a_raster") {
         std::ofstream(path) << "not a raster\n";
     } else if (name == "missing") {
-        request.source = source("none.tif");
+        request.sources = {source("none.tif")};
     } else if (name == "not_georeferenced") {
         TestRaster raster = onGrid(0, 0, 1, 1, [](int, int) { return 1.0; });
         raster.geoTransform.reset();

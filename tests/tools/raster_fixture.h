@@ -7,10 +7,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/tiles/numeric_value.h"
+#include "core/tiles/round_to_int16.h"
 #include "core/tiles/tile_reader.h"
 #include "pc/machine.h"
 
@@ -26,14 +31,40 @@ struct TestRaster {
     std::optional<std::array<double, 6>> geoTransform;
     std::string coordinateSystem = "EPSG:4326";
     std::vector<double> values;  // north row first
+    // Bands after the first, laid out as values.
+    std::vector<std::vector<double>> moreBands;
     std::optional<double> noData;
+    GDALDataType type = GDT_Float64;
+    // Stored numbers become altitudes as stored * scale + offset.
+    std::optional<double> scale;
+    std::optional<double> offset;
+    // A NetCDF variable's name for each band.
+    std::vector<std::string> variableNames;
+    std::vector<std::string> creationOptions;
 };
+
+// A raster of WIDTH x HEIGHT cells whose value at (line from the north, column) VALUE gives.
+inline TestRaster filledRaster(int width, int height, std::array<double, 6> geoTransform,
+                               std::string coordinateSystem,
+                               const std::function<double(int line, int column)>& value) {
+    TestRaster raster;
+    raster.width = width;
+    raster.height = height;
+    raster.geoTransform = geoTransform;
+    raster.coordinateSystem = std::move(coordinateSystem);
+    raster.values.reserve(static_cast<std::size_t>(width) * height);
+    for (int line = 0; line < height; ++line) {
+        for (int column = 0; column < width; ++column) raster.values.push_back(value(line, column));
+    }
+    return raster;
+}
 
 inline void writeRaster(const std::filesystem::path& path, const TestRaster& raster) {
     GDALAllRegister();
     GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
+    const int bands = 1 + static_cast<int>(raster.moreBands.size());
     GDALDatasetUniquePtr made(
-        memory->Create("", raster.width, raster.height, 1, GDT_Float64, nullptr));
+        memory->Create("", raster.width, raster.height, bands, raster.type, nullptr));
     ASSERT_TRUE(made);
     if (raster.geoTransform) {
         std::array<double, 6> transform = *raster.geoTransform;
@@ -44,16 +75,26 @@ inline void writeRaster(const std::filesystem::path& path, const TestRaster& ras
         system.SetFromUserInput(raster.coordinateSystem.c_str());
         made->SetSpatialRef(&system);
     }
-    GDALRasterBand* band = made->GetRasterBand(1);
-    if (raster.noData) band->SetNoDataValue(*raster.noData);
-    std::vector<double> values = raster.values;
-    ASSERT_EQ(band->RasterIO(GF_Write, 0, 0, raster.width, raster.height, values.data(),
-                             raster.width, raster.height, GDT_Float64, 0, 0, nullptr),
-              CE_None);
+    for (int n = 1; n <= bands; ++n) {
+        GDALRasterBand* band = made->GetRasterBand(n);
+        if (raster.noData) band->SetNoDataValue(*raster.noData);
+        if (raster.scale) band->SetScale(*raster.scale);
+        if (raster.offset) band->SetOffset(*raster.offset);
+        if (n <= static_cast<int>(raster.variableNames.size())) {
+            band->SetMetadataItem("NETCDF_VARNAME", raster.variableNames[n - 1].c_str());
+        }
+        std::vector<double> values = n == 1 ? raster.values : raster.moreBands[n - 2];
+        ASSERT_EQ(band->RasterIO(GF_Write, 0, 0, raster.width, raster.height, values.data(),
+                                 raster.width, raster.height, GDT_Float64, 0, 0, nullptr),
+                  CE_None);
+    }
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(raster.driver.c_str());
     ASSERT_NE(driver, nullptr);
-    GDALDatasetUniquePtr copy(
-        driver->CreateCopy(path.c_str(), made.get(), FALSE, nullptr, nullptr, nullptr));
+    std::vector<const char*> options;
+    for (const std::string& option : raster.creationOptions) options.push_back(option.c_str());
+    options.push_back(nullptr);
+    GDALDatasetUniquePtr copy(driver->CreateCopy(
+        path.c_str(), made.get(), FALSE, const_cast<char**>(options.data()), nullptr, nullptr));
     ASSERT_TRUE(copy);
 }
 
@@ -68,6 +109,19 @@ inline std::vector<std::int16_t> viewerSamples(core::TileKey key) {
     } while (!reader.atEnd());
     reader.closeTile();
     return samples;
+}
+
+// The whole fields of a tile file, each converted as the viewer converts it; quicker than the
+// emulated DOS for many tiles.
+inline std::vector<std::int16_t> fieldAltitudes(const std::filesystem::path& tile) {
+    std::ifstream in(tile, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> altitudes;
+    for (std::size_t at = 0; at + 5 <= bytes.size(); at += 5) {
+        altitudes.push_back(
+            core::roundToInt16(core::numericValue(std::string_view(bytes).substr(at, 5))));
+    }
+    return altitudes;
 }
 
 }  // namespace testsupport

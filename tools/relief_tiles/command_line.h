@@ -9,33 +9,46 @@
 #include <vector>
 
 #include "tools/relief_tiles/tile_grid.h"
+#include "tools/relief_tiles/tile_naming.h"
 #include "tools/relief_tiles/tile_writer.h"
 
 namespace relief {
 
 struct ImportRequest {
-    std::string source;
+    // One raster, or several imported as one mosaic.
+    std::vector<std::string> sources;
     std::filesystem::path directory;
     std::optional<GeoBounds> area;
     Overwrite overwrite = Overwrite::refuse;
+    // The band imported, counted from 1; without one the first, said when there are several.
+    std::optional<int> band;
+    TileNaming naming;
+    // The threads that resample and write; 0 for one a core that the process may use.
+    unsigned threads = 0;
 };
 
 struct CheckRequest {
     std::vector<std::filesystem::path> files;
+    // Also fails a file that is not a whole tile.
+    bool strict = false;
 };
 
 struct SampleRequest {
     std::filesystem::path directory;
 };
 
-using Request = std::variant<ImportRequest, CheckRequest, SampleRequest>;
+// --help or -h, for the tool or one of its commands: the text to print, and nothing done.
+struct HelpRequest {
+    std::string text;
+};
 
-inline constexpr std::string_view usage =
-    "usage: relief-tiles import SOURCE --dir DIR [--area SOUTH,WEST,NORTH,EAST] [--force]\n"
-    "       relief-tiles check FILE...\n"
-    "       relief-tiles sample DIR\n";
+using Request = std::variant<ImportRequest, CheckRequest, SampleRequest, HelpRequest>;
 
-// The command and its arguments (the program's name left out). Raises UsageError.
+// The command and its arguments (the program's name left out). Raises UsageError with the
+// one line that says what is wrong.
 Request parseCommandLine(std::span<const std::string_view> arguments);
+
+// The usage of the tool, or of one of its commands: printed after a usage error.
+std::string usage(std::string_view command = {});
 
 }  // namespace relief

@@ -6,9 +6,9 @@
 
 namespace relief {
 
-// relief-tiles import: the source's first band resampled onto every tile it touches, written
-// into the request's directory; skipped tiles and the progress on ERR, the summary on OUT.
-// Raises ToolError on a failure.
+// relief-tiles import: the sources' band resampled onto every tile that holds one of their
+// cell centres, written into the request's directory on the request's threads; the notes and
+// the progress on ERR, the summary on OUT. Raises ToolError on a failure.
 void runImport(const ImportRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace relief

@@ -1,7 +1,6 @@
 #include "tools/relief_tiles/progress_meter.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace relief {
 
@@ -14,26 +13,31 @@ constexpr int percentPerTen = 10;
 
 }  // namespace
 
-int stderrProgress(double complete, const char*, void*) {
-    // The ticks drawn so far: one meter for the whole run, as GDAL's own keeps.
-    static int drawn = -1;
+void ProgressMeter::advance(double complete) {
+    if (!shown_ || drawn_ > ticks) return;
     const int reached = static_cast<int>(std::floor(complete * ticks + 1e-9));
-    // Back at nothing done: a new run starts a new meter.
-    if (reached == 0 && drawn > 0) drawn = -1;
-    while (drawn < reached && drawn < ticks) {
-        ++drawn;
-        if (drawn % ticksPerTen == 0) {
-            std::fprintf(stderr, "%d", drawn / ticksPerTen * percentPerTen);
+    while (drawn_ < reached && drawn_ < ticks) {
+        ++drawn_;
+        lineOpen_ = true;
+        if (drawn_ % ticksPerTen == 0) {
+            std::fprintf(stream_, "%d", drawn_ / ticksPerTen * percentPerTen);
         } else {
-            std::fputc('.', stderr);
+            std::fputc('.', stream_);
         }
     }
-    if (drawn == ticks && reached >= ticks) {
-        std::fputs(" - done.\n", stderr);
-        drawn = ticks + 1;
+    if (drawn_ == ticks && reached >= ticks) {
+        std::fputs(" - done.\n", stream_);
+        drawn_ = ticks + 1;
+        lineOpen_ = false;
     }
-    std::fflush(stderr);
-    return 1;  // go on
+    std::fflush(stream_);
+}
+
+void ProgressMeter::breakLine() {
+    if (!lineOpen_) return;
+    std::fputc('\n', stream_);
+    std::fflush(stream_);
+    lineOpen_ = false;
 }
 
 }  // namespace relief

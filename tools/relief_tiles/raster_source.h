@@ -3,35 +3,73 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
-
-#include "tools/relief_tiles/tile_grid.h"
 
 namespace relief {
 
 enum class Resampling { average, bilinear };
 
-// The raster being imported: its first band, where it lies on its own datum's geographic
-// coordinates, and how it is resampled onto the tiles' grid. Raises ToolError for a file GDAL
-// cannot open or a raster that is not georeferenced.
+struct LongitudeSpan {
+    double west = 0.0;
+    double east = 0.0;
+};
+
+// What is known of the raster being imported once it has been opened and checked: plain values,
+// which any thread may read while each opens the raster for itself.
+struct SourceFacts {
+    // What GDAL opens: the file's name, or the XML of the mosaic made of several files.
+    std::string openName;
+    // The source as messages name it.
+    std::string shownName;
+    int band = 1;
+    int bandCount = 1;
+    int width = 0;
+    int height = 0;
+    // Without one, the raster is placed by its ground control points.
+    std::optional<std::array<double, 6>> geoTransform;
+    // The tiles' coordinate system: the source's own where it is in degrees, else the geographic
+    // system of its datum; longitude first.
+    std::string geographicWkt;
+    bool inDegreesAlready = false;
+    // For a source in degrees placed by a geotransform: the longitudes of its corners, in its
+    // own round (which may run past 180 or start at 0).
+    std::optional<LongitudeSpan> ownLongitudes;
+    // In degrees with the tiles' own cells, north up, their edges on the grid's: copied cell for
+    // cell.
+    bool onTheGrid = false;
+    // Averaging where the source's cells are finer than the grid's, bilinear where coarser.
+    Resampling resampling = Resampling::bilinear;
+    // The band's stored numbers become altitudes as stored * scale + offset.
+    double scale = 1.0;
+    double offset = 0.0;
+};
+
+// The raster being imported, opened by this thread: one file, or several as one mosaic. Raises
+// ToolError for a file GDAL cannot open, a raster that is not georeferenced, files that cannot
+// be one mosaic, a band that is not there, or a file that holds only subdatasets (whose names
+// the error lists).
 class RasterSource {
   public:
-    explicit RasterSource(const std::string& path);
+    // Opens and checks the sources; BAND counts from 1, the first when not given.
+    RasterSource(std::span<const std::string> paths, std::optional<int> band);
+    // The same raster opened again, for a thread of its own: GDAL's datasets are not shared
+    // between threads.
+    explicit RasterSource(std::shared_ptr<const SourceFacts> facts);
 
+    const SourceFacts& facts() const { return *facts_; }
+    const std::shared_ptr<const SourceFacts>& sharedFacts() const { return facts_; }
     GDALDataset& dataset() const { return *dataset_; }
-    // The source's geographic coordinate system, longitude first: the tiles' coordinates.
+    GDALRasterBand& band() const { return *dataset_->GetRasterBand(facts_->band); }
     const OGRSpatialReference& geographic() const { return geographic_; }
-    const GeoBounds& bounds() const { return bounds_; }
-    // Averaging where the source's cells are finer than the grid's, bilinear where coarser.
-    Resampling resampling() const { return resampling_; }
 
   private:
-    void measure();
-
+    std::shared_ptr<const SourceFacts> facts_;
     GDALDatasetUniquePtr dataset_;
     OGRSpatialReference geographic_;
-    GeoBounds bounds_;
-    Resampling resampling_ = Resampling::bilinear;
 };
 
 }  // namespace relief

@@ -21,8 +21,6 @@ class FieldEncoder {
     std::size_t clamped() const { return clamped_; }
 
   private:
-    void append(std::string& bytes, double altitude);
-
     std::size_t clamped_ = 0;
 };
 

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
-
-#include "core/tiles/tile_key.h"
 
 namespace relief {
 
@@ -23,12 +20,6 @@ struct GeoBounds {
 
     bool empty() const { return !(north > south && east > west); }
 };
-
-GeoBounds intersection(const GeoBounds& a, const GeoBounds& b);
-
-// The tiles that a rectangle touches with more than its edge, from south to north, each row
-// from west to east.
-std::vector<core::TileKey> tilesTouched(const GeoBounds& bounds);
 
 // The cell of index n in a tile's sample order: row n / 120 from the south, column n mod 120
 // from the west.

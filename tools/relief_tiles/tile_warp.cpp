@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -21,6 +22,19 @@ constexpr double noData = std::numeric_limits<double>::quiet_NaN();
 struct WarpOptionsDeleter {
     void operator()(GDALWarpOptions* options) const { GDALDestroyWarpOptions(options); }
 };
+
+// Whether the span of tiles reaches past the longitudes of a source in degrees: there GDAL's
+// warper goes round the globe to the source's other end (a grid of the whole world whose cells
+// are centred on 180 degrees ends a quarter cell short of it), as GDAL's own warp does.
+bool goesRound(const SourceFacts& facts, int firstLongitude, int tiles) {
+    const auto& extent = facts.ownLongitudes;
+    return extent && (firstLongitude < extent->west || firstLongitude + tiles > extent->east);
+}
+
+// The band types whose no-data value the warper and the copy compare alike.
+bool copiedLikeTheWarper(GDALDataType type) {
+    return !GDALDataTypeIsComplex(type) && type != GDT_Unknown;
+}
 
 // An in-memory raster of a row of tiles, north up as GDAL lays rasters out, on the source's
 // geographic coordinates, every cell no-data until the warper fills it.
@@ -46,16 +60,17 @@ std::unique_ptr<GDALWarpOptions, WarpOptionsDeleter> warpOptions(const RasterSou
     std::unique_ptr<GDALWarpOptions, WarpOptionsDeleter> options(GDALCreateWarpOptions());
     options->hSrcDS = GDALDataset::ToHandle(&source.dataset());
     options->hDstDS = GDALDataset::ToHandle(&tile);
-    options->eResampleAlg = source.resampling() == Resampling::average ? GRA_Average : GRA_Bilinear;
+    options->eResampleAlg =
+        source.facts().resampling == Resampling::average ? GRA_Average : GRA_Bilinear;
     options->eWorkingDataType = GDT_Float64;
-    // The first band only; the arrays belong to the options, which free them with CPLFree.
+    // One band; the arrays belong to the options, which free them with CPLFree.
     options->nBandCount = 1;
     options->panSrcBands = static_cast<int*>(CPLMalloc(sizeof(int)));
-    options->panSrcBands[0] = 1;
+    options->panSrcBands[0] = source.facts().band;
     options->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int)));
     options->panDstBands[0] = 1;
     int hasNoData = FALSE;
-    const double sourceNoData = source.dataset().GetRasterBand(1)->GetNoDataValue(&hasNoData);
+    const double sourceNoData = source.band().GetNoDataValue(&hasNoData);
     if (hasNoData) {
         options->padfSrcNoDataReal = static_cast<double*>(CPLMalloc(sizeof(double)));
         options->padfSrcNoDataReal[0] = sourceNoData;
@@ -66,13 +81,48 @@ std::unique_ptr<GDALWarpOptions, WarpOptionsDeleter> warpOptions(const RasterSou
     return options;
 }
 
+// The no-data test of the warper: a Float32 band's value compared as a float.
+class NoDataTest {
+  public:
+    explicit NoDataTest(GDALRasterBand& band) : asFloat_(band.GetRasterDataType() == GDT_Float32) {
+        int has = FALSE;
+        value_ = band.GetNoDataValue(&has);
+        has_ = has != FALSE;
+    }
+    bool operator()(double cell) const {
+        if (!has_) return false;
+        if (asFloat_) return static_cast<float>(cell) == static_cast<float>(value_);
+        return cell == value_;
+    }
+
+  private:
+    bool has_ = false;
+    bool asFloat_ = false;
+    double value_ = 0.0;
+};
+
 }  // namespace
 
 WarpedTileRow::WarpedTileRow(const RasterSource& source, int latitude, int firstLongitude,
                              int tiles, GDALProgressFunc progress, void* progressArgument)
-    : tiles_(tiles), northUp_(static_cast<std::size_t>(cellsPerTile) * tiles) {
-    const int width = cellsPerDegree * tiles;
-    GDALDatasetUniquePtr row = rowRaster(source, latitude, firstLongitude, tiles);
+    : tiles_(tiles),
+      scale_(source.facts().scale),
+      offset_(source.facts().offset),
+      northUp_(static_cast<std::size_t>(cellsPerTile) * tiles, noData) {
+    const SourceFacts& facts = source.facts();
+    if (facts.onTheGrid && !goesRound(facts, firstLongitude, tiles) &&
+        copiedLikeTheWarper(source.band().GetRasterDataType())) {
+        copy(source, latitude, firstLongitude);
+        progress(1.0, nullptr, progressArgument);
+    } else {
+        warp(source, latitude, firstLongitude, progress, progressArgument);
+    }
+}
+
+void WarpedTileRow::warp(const RasterSource& source, int latitude, int firstLongitude,
+                         GDALProgressFunc progress, void* progressArgument) {
+    const int width = cellsPerDegree * tiles_;
+    GDALDatasetUniquePtr row = rowRaster(source, latitude, firstLongitude, tiles_);
     auto options = warpOptions(source, *row);
     options->pfnProgress = progress;
     options->pProgressArg = progressArgument;
@@ -80,8 +130,10 @@ WarpedTileRow::WarpedTileRow(const RasterSource& source, int latitude, int first
     // that lies on the grid already.
     // GDAL would give a geographic grid a central meridian of its own (to keep a source across
     // the antimeridian whole), and with it a reprojection of every cell even where the source
-    // is on the grid's own system; the tiles' longitudes run from -180 to 180 as they are.
-    std::array<const char*, 2> transformerOptions{"INSERT_CENTER_LONG=NO", nullptr};
+    // is on the grid's own system; it is wanted only where the span goes round the globe.
+    const bool round = goesRound(source.facts(), firstLongitude, tiles_);
+    std::array<const char*, 2> transformerOptions{
+        round ? "INSERT_CENTER_LONG=YES" : "INSERT_CENTER_LONG=NO", nullptr};
     const Transformer transformer(GDALCreateGenImgProjTransformer2(
         options->hSrcDS, options->hDstDS, const_cast<char**>(transformerOptions.data())));
     if (!transformer) throw ToolError(withGdalReason("cannot carry the source onto the grid"));
@@ -99,6 +151,34 @@ WarpedTileRow::WarpedTileRow(const RasterSource& source, int latitude, int first
     }
 }
 
+// The source's cells that the span covers, read as they are; the rest stays without data.
+void WarpedTileRow::copy(const RasterSource& source, int latitude, int firstLongitude) {
+    const SourceFacts& facts = source.facts();
+    const auto& t = *facts.geoTransform;
+    const int width = cellsPerDegree * tiles_;
+    const auto firstColumn = std::lround((firstLongitude - t[0]) * cellsPerDegree);
+    const auto firstLine = std::lround((t[3] - (latitude + 1.0)) * cellsPerDegree);
+    const long left = std::max(0L, firstColumn);
+    const long right = std::min<long>(facts.width, firstColumn + width);
+    const long top = std::max(0L, firstLine);
+    const long bottom = std::min<long>(facts.height, firstLine + cellsPerDegree);
+    if (left >= right || top >= bottom) return;
+    const auto across = static_cast<int>(right - left);
+    const auto down = static_cast<int>(bottom - top);
+    // Straight into the span's rows, each line of the source at its place.
+    double* first = northUp_.data() + (top - firstLine) * width + (left - firstColumn);
+    if (source.band().RasterIO(GF_Read, static_cast<int>(left), static_cast<int>(top), across, down,
+                               first, across, down, GDT_Float64, sizeof(double),
+                               static_cast<GSpacing>(sizeof(double)) * width, nullptr) != CE_None) {
+        throw ToolError(withGdalReason("cannot read the source"));
+    }
+    const NoDataTest withoutData(source.band());
+    for (int line = 0; line < down; ++line) {
+        double* cells = first + static_cast<std::ptrdiff_t>(line) * width;
+        std::replace_if(cells, cells + across, withoutData, noData);
+    }
+}
+
 std::vector<double> WarpedTileRow::tile(int index) const {
     // The tile's rows run from the south; GDAL's from the north.
     const auto width = static_cast<std::ptrdiff_t>(cellsPerDegree) * tiles_;
@@ -108,6 +188,9 @@ std::vector<double> WarpedTileRow::tile(int index) const {
                           static_cast<std::ptrdiff_t>(index) * cellsPerDegree;
         std::copy_n(from, cellsPerDegree,
                     samples.begin() + static_cast<std::ptrdiff_t>(cellIndex(row, 0)));
+    }
+    if (scale_ != 1.0 || offset_ != 0.0) {
+        for (double& sample : samples) sample = sample * scale_ + offset_;
     }
     return samples;
 }

@@ -1,6 +1,7 @@
 #include "tools/relief_tiles/tile_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,17 +96,26 @@ class NamedTemporaryFile {
         descriptor_->close(path_);
     }
 
-    // Takes the tile's name only when nothing has it: link() refuses an existing name.
+    // Takes the tile's name only when nothing has it, or an empty file: link() refuses an
+    // existing name.
     WriteOutcome linkAs(const std::filesystem::path& target) {
         if (::link(path_.c_str(), target.c_str()) == 0) return WriteOutcome::written;
-        if (errno == EEXIST) return WriteOutcome::skipped;
+        if (errno == EEXIST) return replaceIfEmpty(target);
         if (!noHardLinks(errno)) throw ToolError(failure("cannot write", target, errno));
         // Without links, a name that appears between the look and the rename is replaced.
         if (tileExists(target.parent_path(), target.filename().string())) {
-            return WriteOutcome::skipped;
+            return replaceIfEmpty(target);
         }
         renameAs(target);
         return WriteOutcome::written;
+    }
+
+    WriteOutcome replaceIfEmpty(const std::filesystem::path& target) {
+        if (!emptyTile(target.parent_path(), target.filename().string())) {
+            return WriteOutcome::skipped;
+        }
+        renameAs(target);
+        return WriteOutcome::replacedEmpty;
     }
 
     void renameAs(const std::filesystem::path& target) {
@@ -142,12 +152,14 @@ std::optional<WriteOutcome> writeUnnamed(const std::filesystem::path& directory,
     const std::filesystem::path target = directory / name;
     writeAll(file.get(), bytes, target);
     const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    WriteOutcome replaced = WriteOutcome::written;
     if (overwrite == Overwrite::refuse) {
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             return WriteOutcome::written;
         }
-        if (errno == EEXIST) return WriteOutcome::skipped;
-        return std::nullopt;
+        if (errno != EEXIST) return std::nullopt;
+        if (!emptyTile(directory, name)) return WriteOutcome::skipped;
+        replaced = WriteOutcome::replacedEmpty;
     }
     // A replacement is linked under a temporary name and renamed over the tile.
     for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
@@ -161,7 +173,7 @@ std::optional<WriteOutcome> writeUnnamed(const std::filesystem::path& directory,
             ::unlink(temporary.c_str());
             throw ToolError(failure("cannot write", target, error));
         }
-        return WriteOutcome::written;
+        return replaced;
     }
     return std::nullopt;
 }
@@ -179,6 +191,12 @@ WriteOutcome writeTile(const std::filesystem::path& directory, std::string_view 
 bool tileExists(const std::filesystem::path& directory, std::string_view name) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(directory / name, ignored));
+}
+
+bool emptyTile(const std::filesystem::path& directory, std::string_view name) {
+    struct stat status {};
+    const std::filesystem::path path = directory / name;
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
 }
 
 }  // namespace relief

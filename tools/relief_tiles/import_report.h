@@ -1,0 +1,31 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "tools/relief_tiles/import_workers.h"
+#include "tools/relief_tiles/raster_source.h"
+#include "tools/relief_tiles/tile_naming.h"
+#include "tools/relief_tiles/tile_plan.h"
+
+namespace relief {
+
+// The lines an import writes besides the progress meter: notes on standard error, the summary
+// on standard output.
+
+// Which band is imported, when the source has several and none was asked for.
+void noteBand(const SourceFacts& source, const std::optional<int>& band, std::ostream& err);
+
+void noteSkipped(const std::string& name, std::ostream& err);
+
+// How many of the tiles written no viewer can name a block for, and the numbering that would
+// let them be named; nothing when every tile can be.
+void noteUnviewable(const std::vector<TileSite>& written, const TileNaming& naming,
+                    std::ostream& err);
+
+// One line: tiles written, skipped, values clamped, cells without data, and the empty tiles
+// filled when there were any.
+void summarise(const ImportCounts& counts, std::ostream& out);
+
+}  // namespace relief
