@@ -38,8 +38,6 @@ struct TestRaster {
     // Stored numbers become altitudes as stored * scale + offset.
     std::optional<double> scale;
     std::optional<double> offset;
-    // A NetCDF variable's name for each band.
-    std::vector<std::string> variableNames;
     std::vector<std::string> creationOptions;
 };
 
@@ -80,9 +78,6 @@ inline void writeRaster(const std::filesystem::path& path, const TestRaster& ras
         if (raster.noData) band->SetNoDataValue(*raster.noData);
         if (raster.scale) band->SetScale(*raster.scale);
         if (raster.offset) band->SetOffset(*raster.offset);
-        if (n <= static_cast<int>(raster.variableNames.size())) {
-            band->SetMetadataItem("NETCDF_VARNAME", raster.variableNames[n - 1].c_str());
-        }
         std::vector<double> values = n == 1 ? raster.values : raster.moreBands[n - 2];
         ASSERT_EQ(band->RasterIO(GF_Write, 0, 0, raster.width, raster.height, values.data(),
                                  raster.width, raster.height, GDT_Float64, 0, 0, nullptr),
