@@ -14,6 +14,7 @@ namespace {
 using errors::ErrorNumber;
 using relief::checkTileBytes;
 using relief::FieldFault;
+using relief::Strictness;
 using relief::TileCheck;
 
 std::string repeated(std::string_view field, int times) {
@@ -31,7 +32,12 @@ struct CheckCase {
     std::optional<std::int16_t> highest;
     std::vector<std::size_t> faultOffsets;
     std::size_t lineEndBytes = 0;
+    std::size_t fieldMovingLineEndBytes = 0;
+    bool wholeTile = false;
 };
+
+// A whole tile of two altitudes, its southern half -100 and its northern 4321.
+const std::string wholeTile = repeated(" -100", 7200) + repeated(" 4321", 7200);
 
 class TileCheckCases : public testing::TestWithParam<CheckCase> {};
 
@@ -50,20 +56,56 @@ TEST_P(TileCheckCases, CountsFieldsAndSamplesAsTheViewerReadsThem) {
     for (const FieldFault& fault : check.faults) offsets.push_back(fault.offset);
     EXPECT_EQ(offsets, c.faultOffsets);
     EXPECT_EQ(check.lineEndBytes, c.lineEndBytes);
+    EXPECT_EQ(check.fieldMovingLineEndBytes, c.fieldMovingLineEndBytes);
+    EXPECT_EQ(check.wholeTile, c.wholeTile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TileCheckCases,
     testing::Values(
-        CheckCase{"whole_tile",
-                  repeated(" -100", 7200) + repeated(" 4321", 7200),
+        CheckCase{"whole_tile", wholeTile, 14400, 0, -100, 4321, {}, 0, 0, true},
+        // A line end after the last field moves none, and the closing sample stays 0.
+        CheckCase{
+            "whole_tile_and_line_end", wholeTile + "\n", 14400, 1, -100, 4321, {}, 1, 0, true},
+        CheckCase{"whole_tile_and_crlf", wholeTile + "\r\n", 14400, 2, -100, 4321, {}, 2, 0, true},
+        CheckCase{
+            "whole_tile_and_blanks", wholeTile + " \r\n ", 14400, 4, -100, 4321, {}, 2, 0, true},
+        // Leftover bytes that read as a number are a closing sample other than 0.
+        CheckCase{"whole_tile_and_digit", wholeTile + "7", 14400, 1, -100, 4321, {}, 0, 0},
+        // A line end that a whole field follows moves it: "\n 432" and then "1" are read.
+        CheckCase{"whole_tile_and_a_field_after_a_line_end",
+                  wholeTile + "\n 4321",
+                  14401,
+                  1,
+                  -100,
+                  4321,
+                  {},
+                  1,
+                  1},
+        // Line ends enough for a field of their own move none, but make a field too many.
+        CheckCase{"whole_tile_and_line_ends",
+                  wholeTile + std::string(6, '\n'),
+                  14401,
+                  1,
+                  -100,
+                  4321,
+                  {},
+                  6,
+                  0},
+        // A line end within the fields is no whole tile even where no field follows it.
+        CheckCase{"line_end_in_the_last_field",
+                  wholeTile.substr(0, 71999) + "\n",
                   14400,
                   0,
                   -100,
                   4321,
-                  {}},
+                  {},
+                  1,
+                  0},
         // Line ends shift every field after the first: " \r\n 2" reads as 2, "00\r\n " as 0.
-        CheckCase{"line_ends", "  100\r\n  200\r\n  300\r\n", 4, 1, 0, 300, {}, 6},
+        // The last CR and LF have no whole field after them.
+        CheckCase{"line_ends", "  100\r\n  200\r\n  300\r\n", 4, 1, 0, 300, {}, 6, 4},
+        CheckCase{"one_line_end_moving", "  100\n  200\n", 2, 2, 0, 100, {}, 2, 1},
         CheckCase{"too_short", "  12", 0, 4, 12, 12, {}}, CheckCase{"empty", "", 0, 0, 0, 0, {}},
         CheckCase{"bad_fields",
                   std::string("  1.5") + " 1.5%" + "    7" + "99999" + "  &H1" + "-3",
@@ -73,6 +115,73 @@ INSTANTIATE_TEST_SUITE_P(
                   7,
                   {5, 15}},
         CheckCase{"no_field_reads", "1e999", 1, 0, 0, 0, {0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file's report and its status, as check gives them and as check --strict does.
+struct StrictCase {
+    const char* name;
+    std::string bytes;
+    int status;
+    int strictStatus;
+    // Lines of the report after the first, without the file's name.
+    std::vector<std::string> lines;
+};
+
+class StrictCheck : public testing::TestWithParam<StrictCase> {};
+
+TEST_P(StrictCheck, FailsAFileThatIsNoWholeTile) {
+    const StrictCase& c = GetParam();
+    const testsupport::TemporaryDirectory directory;
+    const auto file = directory.path() / "tile.30S";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    const std::vector<std::filesystem::path> files{file};
+    for (const Strictness strictness : {Strictness::viewerReads, Strictness::wholeTile}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = relief::runCheck(files, strictness, out, err);
+        EXPECT_EQ(status, strictness == Strictness::wholeTile ? c.strictStatus : c.status);
+        std::istringstream report(out.str());
+        std::string line;
+        std::getline(report, line);
+        std::vector<std::string> lines;
+        while (std::getline(report, line)) lines.push_back(line.substr(file.string().size() + 2));
+        EXPECT_EQ(lines, c.lines) << out.str();
+        EXPECT_TRUE(err.str().empty()) << err.str();
+    }
+}
+
+const std::string moved =
+    "240 line-end bytes, which the viewer reads as parts of fields: every field after the first "
+    "of them is moved (a tile has no line ends)";
+const std::string notWhole = "not a whole tile, which is 14400 fields of 5 bytes";
+
+// 120 fields a line, each line ended by CR LF.
+std::string lineEnded() {
+    std::string bytes;
+    for (int line = 0; line < 120; ++line) bytes += repeated("  100", 120) + "\r\n";
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StrictCheck,
+    testing::Values(
+        StrictCase{"whole", wholeTile, 0, 0, {}},
+        StrictCase{"one_line_end_after",
+                   wholeTile + "\n",
+                   0,
+                   0,
+                   {"1 line-end byte after the last field, which moves no field"}},
+        StrictCase{"crlf_after",
+                   wholeTile + "\r\n",
+                   0,
+                   0,
+                   {"2 line-end bytes after the last field, which move no field"}},
+        StrictCase{"truncated", wholeTile.substr(0, 71995), 0, 1, {notWhole}},
+        StrictCase{"longer", wholeTile + "  100", 0, 1, {notWhole}},
+        StrictCase{"closing_sample_not_0", wholeTile + "12", 0, 1, {notWhole}},
+        StrictCase{"line_ended", lineEnded(), 0, 1, {moved, notWhole}},
+        // A field that stops the viewer fails either way.
+        StrictCase{"bad_field", " 1.5%" + wholeTile.substr(5), 1, 1, {"byte 0: Type mismatch"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TileCheck, NamesTheErrorThatStopsTheViewer) {
@@ -91,7 +200,7 @@ TEST(TileCheck, StatusIsOneWhenAnyFileWouldStopTheViewerOrCannotBeRead) {
     std::ostringstream out;
     std::ostringstream err;
     const std::vector<std::filesystem::path> goodOnly{good};
-    EXPECT_EQ(relief::runCheck(goodOnly, out, err), 0);
+    EXPECT_EQ(relief::runCheck(goodOnly, Strictness::viewerReads, out, err), 0);
     EXPECT_EQ(out.str(), good.string() +
                              ": 10 bytes, 2 whole fields, 0 leftover bytes, 3 samples, altitudes 0 "
                              "to 200, reads\n" +
@@ -99,7 +208,7 @@ TEST(TileCheck, StatusIsOneWhenAnyFileWouldStopTheViewerOrCannotBeRead) {
                              ": not a whole tile, which is 14400 fields of 5 bytes\n");
     out.str("");
     const std::vector<std::filesystem::path> both{good, bad};
-    EXPECT_EQ(relief::runCheck(both, out, err), 1);
+    EXPECT_EQ(relief::runCheck(both, Strictness::viewerReads, out, err), 1);
     EXPECT_NE(out.str().find(bad.string() + ": byte 5: Type mismatch\n"), std::string::npos)
         << out.str();
     EXPECT_TRUE(err.str().empty()) << err.str();
@@ -107,14 +216,14 @@ TEST(TileCheck, StatusIsOneWhenAnyFileWouldStopTheViewerOrCannotBeRead) {
     std::ofstream(lines) << repeated("  100", 120) << "\r\n" << repeated("  200", 120) << "\r\n";
     out.str("");
     const std::vector<std::filesystem::path> lineEnds{lines};
-    EXPECT_EQ(relief::runCheck(lineEnds, out, err), 0);
+    EXPECT_EQ(relief::runCheck(lineEnds, Strictness::viewerReads, out, err), 0);
     EXPECT_NE(
         out.str().find(lines.string() + ": 4 line-end bytes, which the viewer reads as parts of "
                                         "fields"),
         std::string::npos)
         << out.str();
     const std::vector<std::filesystem::path> missing{good, directory.path() / "none.30S"};
-    EXPECT_EQ(relief::runCheck(missing, out, err), 1);
+    EXPECT_EQ(relief::runCheck(missing, Strictness::viewerReads, out, err), 1);
     EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
 }
 

@@ -26,8 +26,17 @@ struct TileCheck {
     std::size_t wholeFields = 0;
     std::size_t leftoverBytes = 0;
     std::size_t samples = 0;
-    // CR and LF bytes: the viewer takes them as parts of fields, which moves every field after.
+    // CR and LF bytes: the viewer takes them as parts of fields.
     std::size_t lineEndBytes = 0;
+    // Those of them that a whole field follows (5 bytes besides line ends): the viewer reads
+    // every field written after one of them a byte off. A line end at the very end, after the
+    // last field, moves none.
+    std::size_t fieldMovingLineEndBytes = 0;
+    // 14400 fields of 5 bytes, none of them holding a line end, and after them at most leftover
+    // blanks, CRs and LFs: those read as the closing sample 0, just as the end of a file of
+    // exactly 72000 bytes does, so the viewer reads the same tile. A line end after the last
+    // field, which an editor adds, is thus allowed.
+    bool wholeTile = false;
     // Over the samples that read; none when no sample does.
     std::optional<std::int16_t> lowest;
     std::optional<std::int16_t> highest;
@@ -38,8 +47,15 @@ struct TileCheck {
 // cannot disagree on a field.
 TileCheck checkTileBytes(std::string_view bytes);
 
-// relief-tiles check FILE...: a report of each file on OUT; 0 when every file reads, 1 when any
-// would stop the viewer or cannot be read (said on ERR).
-int runCheck(std::span<const std::filesystem::path> files, std::ostream& out, std::ostream& err);
+// What a file must be for check to pass it.
+enum class Strictness {
+    viewerReads,  // read without a field that stops the viewer
+    wholeTile,    // that, and a whole tile (check --strict)
+};
+
+// relief-tiles check [--strict] FILE...: a report of each file on OUT; 0 when every file
+// passes, 1 when any fails or cannot be read (said on ERR).
+int runCheck(std::span<const std::filesystem::path> files, Strictness strictness, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace relief
