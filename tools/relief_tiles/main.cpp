@@ -26,7 +26,12 @@ int run(const relief::Request& request) {
                 relief::runImport(r, std::cout, std::cerr);
                 return 0;
             } else if constexpr (std::is_same_v<Kind, relief::CheckRequest>) {
-                return relief::runCheck(r.files, std::cout, std::cerr);
+                const relief::Strictness strictness =
+                    r.strict ? relief::Strictness::wholeTile : relief::Strictness::viewerReads;
+                return relief::runCheck(r.files, strictness, std::cout, std::cerr);
+            } else if constexpr (std::is_same_v<Kind, relief::HelpRequest>) {
+                std::cout << r.text;
+                return 0;
             } else {
                 relief::writeSampleBlock(r.directory);
                 return 0;
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
     try {
         return run(relief::parseCommandLine(arguments));
     } catch (const relief::UsageError& error) {
-        std::cerr << "relief-tiles: " << error.what() << '\n' << relief::usage;
+        std::cerr << "relief-tiles: " << error.what() << '\n' << relief::usage(error.command());
         return usageStatus;
     } catch (const relief::ToolError& error) {
         std::cerr << "relief-tiles: " << error.what() << '\n';

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace relief {
 
@@ -10,10 +12,17 @@ class ToolError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A command line that the tool cannot take; it ends with the usage and exit status 2.
+// A command line that the tool cannot take; it ends with the usage and exit status 2. The usage
+// is that of the command named, or the tool's when none is.
 class UsageError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message, std::string command = {})
+        : std::runtime_error(message), command_(std::move(command)) {}
+
+    const std::string& command() const { return command_; }
+
+  private:
+    std::string command_;
 };
 
 }  // namespace relief
