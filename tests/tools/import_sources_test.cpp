@@ -411,6 +411,36 @@ TEST_P(SourceTable, WritesExactlyTheTilesThatHoldItsCellCentresWithGdalsValues) 
     }
 }
 
+// SRTM files imported one at a time into one folder, with or without --force: each writes its
+// own tile and nothing of its edge into the tile of the file beside it.
+TEST(NeighbouringFiles, ImportedOneAtATimeEachWritesOnlyItsOwnTile) {
+    testsupport::TemporaryDirectory sources;
+    testsupport::TemporaryDirectory tiles;
+    const std::string west = srtmFile(sources.path(), 46, 8);
+    const std::string east = srtmFile(sources.path(), 46, 9);
+    const auto importOne = [&](const std::string& path, relief::Overwrite overwrite) {
+        relief::ImportRequest request;
+        request.sources = {path};
+        request.directory = tiles.path();
+        request.overwrite = overwrite;
+        std::ostringstream out;
+        std::ostringstream err;
+        relief::runImport(request, out, err);
+        return out.str();
+    };
+    EXPECT_EQ(importOne(west, relief::Overwrite::refuse),
+              "relief-tiles: 1 tiles written, 0 skipped, 0 values clamped, 0 cells without data\n");
+    const std::string first = testsupport::fileContents(tiles.path() / "46008.30S");
+    for (const relief::Overwrite overwrite :
+         {relief::Overwrite::refuse, relief::Overwrite::replace}) {
+        EXPECT_EQ(importOne(east, overwrite),
+                  "relief-tiles: 1 tiles written, 0 skipped, 0 values clamped, 0 cells without "
+                  "data\n");
+        EXPECT_EQ(testsupport::fileContents(tiles.path() / "46008.30S"), first);
+        fs::remove(tiles.path() / "46009.30S");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, SourceTable, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
