@@ -133,11 +133,12 @@ only_whole_tiles "import after the signals"
 [ "$(ls cut | wc -l)" -eq 900 ] || fail "import after the signals: $(ls cut | wc -l) tiles"
 
 # A file system that fills up for real: a tmpfs of 100 kB holds one tile and not two. The
-# import stops at the second with one line; the first stays whole, and nothing else is left.
+# import, on one thread so that the tiles come one after the other, stops at the second with one
+# line; the first stays whole, and nothing else is left.
 mkdir small
 if mount -t tmpfs -o size=100k tmpfs small 2>/dev/null; then
     at_exit "umount -q '$work/small' 2>/dev/null"
-    "$tool" import block.tif --dir small >out 2>err
+    "$tool" import block.tif --dir small --threads 1 >out 2>err
     expect_status "full file system" 1 $?
     expect_one_line "full file system" err '^relief-tiles: cannot write .*: No space left on device$'
     [ "$(ls -A small | wc -l)" -eq 1 ] || fail "full file system: left: $(ls -A small)"
@@ -148,6 +149,77 @@ if mount -t tmpfs -o size=100k tmpfs small 2>/dev/null; then
 else
     echo "full file system: skipped, no tmpfs can be mounted here" >&2
 fi
+
+# Stand-ins laid out as the files people download: a file's cells centred on whole degrees, so
+# that it reaches half a cell beyond its degree. An SRTM file writes its own tile only.
+gdal_create -q -of GTiff -outsize 1201 1201 -bands 1 -ot Int16 -burn 812 -a_srs EPSG:4326 \
+    -a_ullr 7.99958333333333333 47.00041666666666667 9.00041666666666667 45.99958333333333333 \
+    srtm.tif && gdal_translate -q -of SRTMHGT srtm.tif N46E008.hgt || fail "an SRTM file"
+mkdir srtm
+"$tool" import N46E008.hgt --dir srtm >out 2>err
+expect_status "an SRTM file" 0 $?
+[ "$(ls srtm)" = 46008.30S ] || fail "an SRTM file: $(ls srtm | tr '\n' ' ')"
+
+# copernicus LATITUDE LONGITUDE: a Copernicus GLO-90 file of that degree (west longitudes
+# negative), 1200 x 1200 cells centred on the degree lines of its north and west edges.
+copernicus() {
+    local hemisphere=E degrees=$2
+    [ "$2" -lt 0 ] && hemisphere=W degrees=$((-$2))
+    local name
+    name=$(printf 'Copernicus_DSM_COG_30_N%02d_00_%s%03d_00_DEM.tif' "$1" $hemisphere "$degrees")
+    gdal_create -q -of GTiff -outsize 1200 1200 -bands 1 -ot Float32 -burn $((1000 + $1 * 10 + $2)) \
+        -a_srs EPSG:4326 -a_ullr "$(awk -v w="$2" 'BEGIN {printf "%.12f", w - 1 / 2400}')" \
+        "$(awk -v n="$1" 'BEGIN {printf "%.12f", n + 1 + 1 / 2400}')" \
+        "$(awk -v w="$2" 'BEGIN {printf "%.12f", w + 1 - 1 / 2400}')" \
+        "$(awk -v n="$1" 'BEGIN {printf "%.12f", n + 1 / 2400}')" "$3/$name" ||
+        fail "a Copernicus file for $1 $2"
+}
+
+# The README's worked example on such files: exactly the six tiles it names, which check
+# passes and FERU-3 shows without creating any.
+mkdir alps
+for lat in 46 47; do for lon in 8 9 10; do copernicus $lat $lon alps; done; done
+(cd alps && "$tool" import Copernicus_DSM_COG_30_*.tif --dir .) >out 2>err
+expect_status "the Alps" 0 $?
+expect_one_line "the Alps" out \
+    '^relief-tiles: 6 tiles written, 0 skipped, 0 values clamped, 0 cells without data$'
+[ "$(cd alps && ls *.30S | tr '\n' ' ')" = "46008.30S 46009.30S 46010.30S 47008.30S 47009.30S 47010.30S " ] ||
+    fail "the Alps: $(cd alps && ls *.30S | tr '\n' ' ')"
+(cd alps && "$tool" check --strict *.30S) >out 2>&1
+expect_status "the Alps: check --strict" 0 $?
+(cd alps && keys $((2 * samples_per_pass)) | run_feru3 "$work/alps-picture" 46010.30S >/dev/null)
+expect_status "the Alps: FERU-3 46010.30S" 0 $?
+[ "$(cd alps && ls *.30S | wc -l)" -eq 6 ] || fail "the Alps: FERU-3 created tiles"
+
+# The Americas: west of 99 degrees west the signed longitudes cannot be named in a block's
+# name; the import says so and names the option, and with --longitudes east the same bytes are
+# named so that FERU-3 shows them.
+mkdir cascades cascades/signed cascades/east
+for lat in 46 47; do for lon in -122 -121 -120; do copernicus $lat $lon cascades; done; done
+"$tool" import cascades/*.tif --dir cascades/signed >out 2>err
+expect_status "the Cascades" 0 $?
+expect_one_line "the Cascades" err \
+    '^relief-tiles: 6 of the 6 tiles written cannot be shown: .*; --longitudes east names them all so that it does$'
+"$tool" import cascades/*.tif --dir cascades/east --longitudes east >out 2>err
+expect_status "the Cascades, east" 0 $?
+[ -s err ] && fail "the Cascades, east: $(cat err)"
+cmp -s cascades/signed/4600-122.30S cascades/east/46238.30S ||
+    fail "the Cascades, east: other bytes than the signed names'"
+(cd cascades/east && keys $((2 * samples_per_pass)) | run_feru3 "$work/cascades" 46240.30S >/dev/null)
+expect_status "the Cascades: FERU-3 46240.30S" 0 $?
+[ "$(ls cascades/east | wc -l)" -eq 6 ] || fail "the Cascades: FERU-3 created tiles"
+
+# On a terminal the progress meter has its line to itself: the skipped tiles are named before
+# it, the tiles no viewer can name after it.
+"$tool" import cascades/*.tif --dir cascades/signed --area 46,-122,47,-121 --force >/dev/null 2>&1
+rm cascades/signed/4700-122.30S
+script -qefc "'$tool' import cascades/*.tif --dir cascades/signed 2>&1" /dev/null </dev/null >tty.out
+expect_status "the meter on a terminal" 0 $?
+tr -d '\r' <tty.out >tty.txt
+grep -q '^0\.\.\.10\.\.\.20\.\.\.30\.\.\.40\.\.\.50\.\.\.60\.\.\.70\.\.\.80\.\.\.90\.\.\.100 - done\.$' tty.txt ||
+    fail "the meter on a terminal: no meter line of its own: $(cat tty.txt)"
+[ "$(grep -c '^relief-tiles: skipped ' tty.txt)" -eq 5 ] ||
+    fail "the meter on a terminal: $(cat tty.txt)"
 
 # check: status 1 with a field that stops the viewer, 2 for a usage error.
 printf '  100 1.5%%  300' >bad.30S

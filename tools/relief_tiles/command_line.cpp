@@ -94,12 +94,12 @@ class CommandLine {
               "relief-tiles"),
           import_(addCommand(
               tool_, "import", "Imports rasters into tile files",
-              "Imports rasters into tile files, a tile for each whole degree that they touch,\n"
-              "resampled onto the tiles' grid of 120 x 120 cells a degree.")),
+              "Imports rasters into tile files, a tile for each degree that holds one of its\n"
+              "120 x 120 cell centres inside them, resampled onto the tiles' grid.")),
           directory_(import_, "--dir", "DIR", "The folder the tiles are written into (needed)"),
           area_(import_, "--area", "SOUTH,WEST,NORTH,EAST",
                 "Only what lies within these edges, in degrees"),
-          force_(import_, "--force", "Replaces tiles already there (else skipped)"),
+          force_(import_, "--force", "Replaces existing tiles (else only empty ones)"),
           band_(import_, "--band", "N", "The band imported, from 1 (else the first)"),
           longitudes_(import_, "--longitudes", "signed|east",
                       "Longitudes in tile names: -180 to 179 (signed,\n"
