@@ -27,6 +27,8 @@ constexpr std::size_t copiedSpanTiles = 64;
 // The altitude of a cell without data: the viewer has no such value, and 0 is what it reads
 // for a tile that is missing altogether.
 constexpr double altitudeWithoutData = 0.0;
+// More threads than this would only share the same cores, each holding a span of cells.
+constexpr std::size_t mostThreads = 256;
 // How often the meter is brought up to date while the threads work.
 constexpr auto meterInterval = std::chrono::milliseconds(100);
 
@@ -185,8 +187,8 @@ std::size_t spanTiles(const SourceFacts& source) {
 }
 
 ImportCounts runImportJob(const ImportJob& job, const std::function<void(double)>& progress) {
-    const auto threads = static_cast<unsigned>(
-        std::clamp<std::size_t>(job.threads, 1, std::max<std::size_t>(1, job.spans.size())));
+    const auto threads = static_cast<unsigned>(std::clamp<std::size_t>(
+        job.threads, 1, std::clamp<std::size_t>(job.spans.size(), 1, mostThreads)));
     JobRun run(job, threads);
     {
         std::vector<std::jthread> workers;

@@ -22,6 +22,8 @@ constexpr double halfRound = degreesRound / 2;
 constexpr int southernmostRow = -90;
 constexpr int northernmostRow = 89;
 constexpr double poleLatitude = 90.0;
+// Longitudes beyond this, in any round, are no place on the globe.
+constexpr double farthestLongitude = 1e6;
 // A source this close to a whole round of longitudes is taken as one.
 constexpr double wholeRoundTolerance = 1e-9;
 
@@ -105,6 +107,9 @@ Footprint footprintOf(const RasterSource& source, const SourceRound& round,
     }
     if (bounds.empty()) {
         throw ToolError(facts.shownName + ": its position cannot be carried into degrees");
+    }
+    if (std::abs(bounds.west) > farthestLongitude || std::abs(bounds.east) > farthestLongitude) {
+        throw ToolError(facts.shownName + ": its longitudes lie off the globe");
     }
     footprint.wholeRound = bounds.east - bounds.west >= degreesRound - wholeRoundTolerance;
     if (!round.affine) {
