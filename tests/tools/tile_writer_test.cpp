@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,15 @@ TEST_P(TileWriterTest, RefusesOrReplacesAnExistingTile) {
     EXPECT_EQ(testsupport::fileContents(tile()), "  100");
     EXPECT_EQ(write("  999", Overwrite::replace), WriteOutcome::written);
     EXPECT_EQ(testsupport::fileContents(tile()), "  999");
+    EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"30088.30S"});
+}
+
+// The viewers leave an empty file for a missing tile: it holds nothing to keep.
+TEST_P(TileWriterTest, AnEmptyTileIsReplacedEvenWhenRefusing) {
+    std::ofstream(tile()).close();
+    EXPECT_EQ(write("  100", Overwrite::refuse), WriteOutcome::replacedEmpty);
+    EXPECT_EQ(testsupport::fileContents(tile()), "  100");
+    EXPECT_EQ(write("  999", Overwrite::refuse), WriteOutcome::skipped);
     EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"30088.30S"});
 }
 
