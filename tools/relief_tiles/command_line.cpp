@@ -37,13 +37,23 @@ class ValueOption {
         const std::vector<std::string>& given = option_->results();
         if (given.empty()) return std::nullopt;
         if (given.size() > 1) throw UsageError(command_ + ": " + name_ + " given more than once");
-        if (given.front().empty()) {
-            throw UsageError(command_ + ": " + name_ + " needs a value (" + value_ + ")");
-        }
+        if (given.front().empty()) throw missingValue();
         return given.front();
     }
 
+    // "--dir=" with nothing after it: CLI11 would take the next argument as its value.
+    void refuseEmpty(std::string_view argument) const {
+        if (argument.size() == name_.size() + 1 && argument.starts_with(name_) &&
+            argument.back() == '=') {
+            throw missingValue();
+        }
+    }
+
   private:
+    UsageError missingValue() const {
+        return UsageError(command_ + ": " + name_ + " needs a value (" + value_ + ")", command_);
+    }
+
     std::string command_;
     std::string name_;
     std::string value_;
@@ -133,6 +143,13 @@ class CommandLine {
         // command at its "--" once it needs no more arguments, so they are taken here.
         const auto mark = std::find(arguments.begin(), arguments.end(), "--");
         if (mark != arguments.end()) marked_.assign(mark + 1, arguments.end());
+        const bool importing = !arguments.empty() && arguments.front() == "import";
+        for (auto argument = arguments.begin(); importing && argument != mark; ++argument) {
+            for (const ValueOption* option :
+                 {&directory_, &area_, &band_, &longitudes_, &latitudes_, &threads_}) {
+                option->refuseEmpty(*argument);
+            }
+        }
         // CLI11 takes the arguments last first.
         std::vector<std::string> reversed(std::make_reverse_iterator(mark), arguments.rend());
         try {
