@@ -32,24 +32,18 @@ double cellCentre(int degree, int k) {
     return degree + (k + 0.5) * cellDegrees;
 }
 
-// A longitude brought into the source's own round: the warper and the transformer carry the
-// longitudes of a source in degrees as they are, without going round the globe.
-struct SourceRound {
-    bool affine = false;
-    double west = 0.0;
-    double east = 0.0;
-
-    double into(double longitude) const {
-        if (!affine) return longitude;
-        if (longitude > east && longitude - degreesRound >= west) return longitude - degreesRound;
-        if (longitude < west && longitude + degreesRound <= east) return longitude + degreesRound;
-        return longitude;
+// A longitude brought into the own round of a source in degrees: the warper and the
+// transformer carry its longitudes as they are, without going round the globe.
+double intoOwnRound(const SourceFacts& facts, double longitude) {
+    const auto& own = facts.ownLongitudes;
+    if (!own) return longitude;
+    if (longitude > own->east && longitude - degreesRound >= own->west) {
+        return longitude - degreesRound;
     }
-};
-
-SourceRound sourceRound(const SourceFacts& facts) {
-    if (!facts.ownLongitudes) return SourceRound{};
-    return SourceRound{true, facts.ownLongitudes->west, facts.ownLongitudes->east};
+    if (longitude < own->west && longitude + degreesRound <= own->east) {
+        return longitude + degreesRound;
+    }
+    return longitude;
 }
 
 bool insideSource(const Point& pixel, const SourceFacts& facts) {
@@ -68,9 +62,8 @@ std::vector<Point> outline(int width, int height) {
     return points;
 }
 
-double middleLongitude(const SourceFacts& facts, const SourceRound& round,
-                       const SourceTransformer& transformer) {
-    if (round.affine) return (round.west + round.east) / 2;
+double middleLongitude(const SourceFacts& facts, const SourceTransformer& transformer) {
+    if (facts.ownLongitudes) return (facts.ownLongitudes->west + facts.ownLongitudes->east) / 2;
     std::array<Point, 1> middle{Point{facts.width / 2.0, facts.height / 2.0}};
     transformer.toGeographic(middle);
     return std::isnan(middle[0].x) ? 0.0 : middle[0].x;
@@ -84,11 +77,10 @@ bool holdsPole(double latitude, const SourceFacts& facts, const SourceTransforme
     return !std::isnan(pole[0].x) && insideSource(pole[0], facts);
 }
 
-Footprint footprintOf(const RasterSource& source, const SourceRound& round,
-                      const SourceTransformer& transformer) {
+Footprint footprintOf(const RasterSource& source, const SourceTransformer& transformer) {
     const SourceFacts& facts = source.facts();
     Footprint footprint;
-    footprint.middleLongitude = middleLongitude(facts, round, transformer);
+    footprint.middleLongitude = middleLongitude(facts, transformer);
     std::vector<Point> points = outline(facts.width, facts.height);
     transformer.toGeographic(points);
     GeoBounds bounds{
@@ -99,9 +91,9 @@ Footprint footprintOf(const RasterSource& source, const SourceRound& round,
         // A projection gives longitudes from -180 to 180; around the source's middle they run on
         // unbroken across the antimeridian.
         const double longitude =
-            round.affine ? p.x
-                         : footprint.middleLongitude +
-                               std::remainder(p.x - footprint.middleLongitude, degreesRound);
+            facts.ownLongitudes ? p.x
+                                : footprint.middleLongitude +
+                                      std::remainder(p.x - footprint.middleLongitude, degreesRound);
         bounds = GeoBounds{std::min(bounds.south, p.y), std::min(bounds.west, longitude),
                            std::max(bounds.north, p.y), std::max(bounds.east, longitude)};
     }
@@ -112,7 +104,7 @@ Footprint footprintOf(const RasterSource& source, const SourceRound& round,
         throw ToolError(facts.shownName + ": its longitudes lie off the globe");
     }
     footprint.wholeRound = bounds.east - bounds.west >= degreesRound - wholeRoundTolerance;
-    if (!round.affine) {
+    if (!facts.ownLongitudes) {
         for (const double pole : {poleLatitude, -poleLatitude}) {
             if (!holdsPole(pole, facts, transformer)) continue;
             (pole > 0 ? bounds.north : bounds.south) = pole;
@@ -195,15 +187,15 @@ bool contiguous(const std::vector<int>& ks) {
 // that of the tile), and only a tile on the source's edge has every centre carried.
 class CentreTest {
   public:
-    CentreTest(const SourceFacts& facts, const SourceRound& round,
-               const SourceTransformer& transformer)
-        : facts_(facts), round_(round), transformer_(transformer) {}
+    CentreTest(const SourceFacts& facts, const SourceTransformer& transformer)
+        : facts_(facts), transformer_(transformer) {}
 
     bool holdsACentre(int latitude, int longitude, const std::vector<int>& rows,
                       const std::vector<int>& columns) const {
         if (rows.empty() || columns.empty()) return false;
         const auto centre = [&](int row, int column) {
-            return Point{round_.into(cellCentre(longitude, column)), cellCentre(latitude, row)};
+            return Point{intoOwnRound(facts_, cellCentre(longitude, column)),
+                         cellCentre(latitude, row)};
         };
         std::vector<Point> middle{centre(rows[rows.size() / 2], columns[columns.size() / 2])};
         if (anyInside(middle)) return true;
@@ -259,7 +251,6 @@ class CentreTest {
     }
 
     const SourceFacts& facts_;
-    const SourceRound& round_;
     const SourceTransformer& transformer_;
 };
 
@@ -276,10 +267,9 @@ TilePlan planTiles(const RasterSource& source, const std::optional<GeoBounds>& a
                    const TileNaming& naming) {
     const SourceFacts& facts = source.facts();
     const SourceTransformer transformer(source.dataset(), source.geographic());
-    const SourceRound round = sourceRound(facts);
     TilePlan plan;
-    plan.footprint = footprintOf(source, round, transformer);
-    const CentreTest test(facts, round, transformer);
+    plan.footprint = footprintOf(source, transformer);
+    const CentreTest test(facts, transformer);
     const std::vector<int> longitudes = candidateLongitudes(plan.footprint, naming);
     for (const int latitude : candidateLatitudes(plan.footprint)) {
         const std::vector<int> rows = rowsInside(latitude, area);
