@@ -12,6 +12,7 @@ import dataclasses
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -341,6 +342,11 @@ def main() -> int:
     program, work, patience = sys.argv[1], sys.argv[2], float(sys.argv[3])
     chosen = set(sys.argv[4:])
     failed = False
+    # The build may lie in a folder that only root can enter: the other user runs a copy of the
+    # program in the work folder, which it finds its way to.
+    unprivileged_program = os.path.join(work, os.path.basename(program))
+    shutil.copy2(program, unprivileged_program)
+    os.chmod(unprivileged_program, 0o755)
     for number, case in enumerate(CASES):
         if chosen and case.name not in chosen:
             continue
@@ -353,7 +359,8 @@ def main() -> int:
             for folder in (work, base):
                 os.chmod(folder, 0o711)
         try:
-            problems = run_case(program, case, here, outside, base, patience)
+            problems = run_case(unprivileged_program if case.unprivileged else program, case,
+                                here, outside, base, patience)
         except SkipCase as reason:
             print(f"{case.name:45} skipped: {reason}", flush=True)
             continue
