@@ -5,7 +5,10 @@
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 tool="$E2E_BIN/../tools/relief-tiles"
-export TSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/gdal-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+# A copy in the work folder, which the other user of the unwritable-directory case can read
+# where the source tree may be root's alone.
+cp "$E2E_SOURCE/tests/gdal-tsan.supp" "$work/gdal-tsan.supp"
+export TSAN_OPTIONS="suppressions=$work/gdal-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 export LC_ALL=C
 
 # The picture block's altitudes as one ESRI ASCII grid of latitudes 30 to 32 by longitudes 89
@@ -84,12 +87,15 @@ CASES
 # A directory that the user may not write into (as root, the user is nobody, for whom the
 # source and the work directory are readable).
 mkdir locked && chmod 555 locked
+# The user runs a copy of the tool there, since the build may lie where only root can enter.
 as_user=()
+user_tool=$tool
 if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$work"
+    cp "$tool" "$work/relief-tiles" && user_tool="$work/relief-tiles"
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-"${as_user[@]}" "$tool" import block.tif --dir locked >out 2>err
+"${as_user[@]}" "$user_tool" import block.tif --dir locked >out 2>err
 expect_status "unwritable directory" 1 $?
 expect_one_line "unwritable directory" err '^relief-tiles: cannot create a file in locked: Permission denied$'
 [ -z "$(ls -A locked)" ] || fail "unwritable directory: left behind: $(ls -A locked)"
