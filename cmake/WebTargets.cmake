@@ -11,9 +11,11 @@ file(CREATE_LINK /usr/include/nlohmann ${FERU_WEB_JSON_INCLUDE}/nlohmann SYMBOLI
 file(GLOB FERU_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp host/snapshot/*.cpp host/web/*.cpp
     host/window/window_frame.cpp)
 # The window comes from a module loaded at run time natively; the page's canvas stands in for
-# it. PNG files are written without libpng (host/web/stored_png_writer.cpp).
+# it. PNG files are written without libpng (host/web/stored_png_writer.cpp), and a page has no
+# signals to watch (host/web/page_signals.cpp).
 list(REMOVE_ITEM FERU_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/window_module_loader.cpp
-    ${CMAKE_SOURCE_DIR}/host/snapshot/png_writer.cpp)
+    ${CMAKE_SOURCE_DIR}/host/snapshot/png_writer.cpp
+    ${CMAKE_SOURCE_DIR}/host/ending_signal_watch.cpp)
 add_library(feru_host STATIC ${FERU_HOST_SOURCES})
 target_include_directories(feru_host PRIVATE ${FERU_VIEW_host})
 target_include_directories(feru_host SYSTEM PRIVATE ${FERU_WEB_JSON_INCLUDE})

@@ -14,8 +14,8 @@ namespace host {
 // Nothing when the screen is blank or when a graphics mode shows.
 std::string finalTextScreen(const pc::Machine& machine);
 
-// Writes finalTextScreen to the file descriptor, which should be the terminal the program was
-// started from, after the front end has given it back.
+// Writes finalTextScreen to the file descriptor: the terminal the program was started from,
+// after the front end has given it back, or standard error when nothing showed the screen.
 void printFinalTextScreen(const pc::Machine& machine, int fd);
 
 // Writes the text whole to the terminal (or whatever fd is), retrying after signals; a terminal

@@ -1,5 +1,7 @@
 #include "host/session.h"
 
+#include <unistd.h>
+
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -7,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "host/ending_signal_watch.h"
+#include "host/final_text_screen.h"
 #include "host/front_end.h"
 #include "host/printable_text.h"
 #include "host/program_end.h"
@@ -139,12 +143,18 @@ int runSession(const SessionOptions& options, const Program& program) {
     SnapshotRecorder snapshot(machine, options);
     std::unique_ptr<FrontEnd> frontEnd =
         openFrontEnd(options.settings.video, machine, FrontEndInfo{options.programName});
+    const bool unseen = !frontEnd->showsScreen();
+    // Unseen, a signal from outside ends the run as a closed window does, with the snapshot
+    // and the reasons below; the front ends that show the screen take the signals their own
+    // way. Watched before the timer's and the program's threads start, which inherit the block.
+    std::optional<EndingSignalWatch> endingSignals;
+    if (unseen) endingSignals.emplace([&machine] { machine.interrupts().powerOff(); });
     const EndSequenceListening listening(machine, [&snapshot, &frontEnd] {
         snapshot.capture();
         if (frontEnd) frontEnd->endSequenceBegins();
     });
-    machine.pace().setSpeed(options.settings.speed.value_or(
-        frontEnd->showsScreen() ? pc::defaultWatchedSpeed() : pc::Speed{}));
+    machine.pace().setSpeed(
+        options.settings.speed.value_or(unseen ? pc::Speed{} : pc::defaultWatchedSpeed()));
     int status = 0;
     {
         TimerThread timer(machine);
@@ -154,6 +164,15 @@ int runSession(const SessionOptions& options, const Program& program) {
         timer.stop();
         frontEnd.reset();
     }
+    if (endingSignals) {
+        if (const std::optional<int> signal = endingSignals->caught()) {
+            status = shellStatusOfSignal(*signal);
+        }
+    }
+    // Nobody has seen the screen: the reasons that a failed run leaves there (a refusal, a fatal
+    // report) go to standard error, before the snapshot's own complaint as the other front ends
+    // print them.
+    if (unseen && status != 0) printFinalTextScreen(machine, STDERR_FILENO);
     return snapshot.write(status);
 }
 

@@ -32,6 +32,11 @@ struct SessionOptions {
 // the exit status: the program's own, 0 when it returns or the machine is switched off, 70
 // after any other exception, which is reported in one line on standard error; 73 in place of
 // a 0 when the snapshot could not be written, which is reported likewise.
+//
+// Where no front end shows the screen, SIGTERM, SIGINT and SIGHUP switch the machine off and
+// the run ends as usual, snapshot included, with the status a shell gives for the signal
+// (143, 130, 129); and a run whose status is not 0 prints the rows of its final text screen
+// (finalTextScreen) on standard error, since nobody has seen them.
 int runSession(const SessionOptions& options, const Program& program);
 
 }  // namespace host

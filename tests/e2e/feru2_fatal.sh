@@ -66,7 +66,9 @@ keys 20 | run_feru2 "$work/far" '97-98.30S' >"$work/far.out" 2>"$work/far.err"
 expect_status "latitude 100" 64 $?
 cd "$work"
 expect_report "latitude 100" far.out 64 "Bad file name"
-[ -s far.err ] && fail "latitude 100: standard error: $(cat far.err)"
+# Nobody saw the screen: the rows the survey left there are on standard error.
+expect_screen_rows "latitude 100" far.err "                    READING DATA-FILE : 9900-98.30S" "" \
+    "               MAX ALTITUDE :  0    MIN ALTITUDE :  0"
 found=$(cd far && ls | tr '\n' ' ')
 expected="9700-100.30S 9700-98.30S 9700-99.30S 9800-100.30S 9800-98.30S 9800-99.30S "
 expected+="9900-100.30S 9900-98.30S 9900-99.30S "

@@ -7,14 +7,15 @@ source "$lib/feru2.sh"
 
 # Refused: the one line where the command prompt left the cursor, and the end with status 1.
 # Nothing else: no output, no tile opened (a missing one would be created), the start mode
-# still showing, in its colours.
+# still showing, in its colours. Nobody sees the screen, so its line is on standard error too.
 for adapter in mcga ega ega-old cga hercules mda; do
     mkdir "$adapter"
     (cd "$adapter" && keys 20 | FERU_ADAPTER=$adapter run_feru2 "$work/$adapter.snap" \
         >"$work/$adapter.out" 2>"$work/$adapter.err")
     expect_status "$adapter" 1 $?
     [ -s "$work/$adapter.out" ] && fail "$adapter: standard output: $(cat "$work/$adapter.out")"
-    [ -s "$work/$adapter.err" ] && fail "$adapter: standard error: $(cat "$work/$adapter.err")"
+    expect_screen_rows "$adapter" "$work/$adapter.err" \
+        "Sorry, but you must have a VGA display active to run this demo."
     [ -z "$(ls "$adapter")" ] || fail "$adapter: files $(ls "$adapter")"
     check "$adapter" "$work/$adapter.snap.json" <<'PY'
 state = snapshot.read_json(sys.argv[1])

@@ -16,12 +16,16 @@ done
 wait
 
 for adapter in $adapters; do
-    [ -s "$work/$adapter.err" ] && fail "$adapter: standard error: $(cat "$work/$adapter.err")"
     [ "$(ls "$adapter" | wc -l)" -eq 6 ] || fail "$adapter: the survey did not run: $(ls "$adapter")"
 done
 
+# The report goes to standard output; the status screen that it leaves, which nobody saw, to
+# standard error.
 for adapter in ega cga hercules mda vga-mono; do
     expect_status "$adapter" 5 "$(cat "$work/$adapter.status")"
+    expect_screen_rows "$adapter" "$work/$adapter.err" \
+        "                    READING DATA-FILE : 31091.30S" "" \
+        "               MAX ALTITUDE :  0    MIN ALTITUDE :  0"
     pattern='^\r\nIllegal function call in module FERU-3   at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$'
     python3 -c 'import re, sys; sys.exit(not re.fullmatch(sys.argv[2].encode(), open(sys.argv[1], "rb").read()))' \
         "$work/$adapter.out" "$pattern" || fail "$adapter: report $(od -c "$work/$adapter.out" | head -3)"
@@ -34,6 +38,7 @@ done
 
 # The MCGA has mode 13h: the input ends four samples into the drawing pass.
 expect_status "mcga" 0 "$(cat "$work/mcga.status")"
+expect_screen_rows "mcga" "$work/mcga.err"
 [ -s "$work/mcga.out" ] && fail "mcga: standard output: $(cat "$work/mcga.out")"
 check "mcga" "$work/mcga.snap.json" <<'PY'
 state = snapshot.read_json(sys.argv[1])

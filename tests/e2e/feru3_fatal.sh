@@ -4,8 +4,9 @@
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
-# fatal CASE STATUS MESSAGE: runs the survey over the tile set up in directory CASE; the
-# report must be that message alone on its line, with a line end before and after it.
+# fatal CASE STATUS MESSAGE [ROW...]: runs the survey over the tile set up in directory CASE;
+# the report must be that message alone on its line, with a line end before and after it, and
+# standard error the rows that it leaves on the screen, which nobody saw.
 fatal() {
     (cd "$1" && keys 20 | run_feru3 "$work/$1" >"$work/$1.out" 2>"$work/$1.err")
     expect_status "$1" "$2" $?
@@ -13,7 +14,7 @@ fatal() {
     pattern="^\r\n$3 in module FERU-3   at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$"
     python3 -c 'import re, sys; sys.exit(not re.fullmatch(sys.argv[2].encode(), open(sys.argv[1], "rb").read()))' \
         "$work/$1.out" "$pattern" || fail "$1: report $(od -c "$work/$1.out" | head -5)"
-    [ -s "$work/$1.err" ] && fail "$1: standard error: $(cat "$work/$1.err")"
+    expect_screen_rows "$1" "$work/$1.err" "${@:4}"
 }
 
 # A field above 32767, and a field whose type mark does not fit its number, in the second
@@ -22,8 +23,9 @@ mkdir overflow mismatch directory
 printf '  10040000' >overflow/30089.30S
 printf '%s' '  1001.5% ' >mismatch/30089.30S
 mkdir directory/30089.30S
-fatal overflow 6 "Overflow"
-fatal mismatch 13 "Type mismatch"
+first_tile="                    READING DATA-FILE : 30089.30S"
+fatal overflow 6 "Overflow" "$first_tile"
+fatal mismatch 13 "Type mismatch" "$first_tile"
 fatal directory 75 "Path/File access error"
 
 # The location names the core's call: the same sample read fails at the same address, and the

@@ -23,7 +23,11 @@ mkdir overflow
 printf '  10040000' >overflow/30089.30S
 (cd overflow && keys 20 | run_feru3 "$work/missing/shot" >/dev/null 2>"$work/err")
 expect_status "snapshot into a missing folder after a failure" 6 $?
-expect_one_line "snapshot into a missing folder after a failure" "$work/err" \
+# The failure's screen comes first, as the front ends that show it print it before the end.
+[ "$(head -n 1 "$work/err")" = "                    READING DATA-FILE : 30089.30S" ] ||
+    fail "snapshot into a missing folder after a failure: no screen first: $(cat "$work/err")"
+tail -n +2 "$work/err" >"$work/err.rest"
+expect_one_line "snapshot into a missing folder after a failure" "$work/err.rest" \
     "cannot write $work/missing/shot\\.png: No such file or directory"
 
 # The other runs end at their first key poll, at the end of their input, which is status 0.

@@ -1,8 +1,10 @@
 #include "host/session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -81,9 +83,9 @@ TEST(RunThreads, ProgramRunsOnItsOwnThreadAndSeesTimerTicks) {
     EXPECT_GE(ticks, 2);
 }
 
-void writeRow(pc::Machine& machine, std::string_view text) {
+void writeRow(pc::Machine& machine, std::string_view text, std::size_t row = 0) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        machine.memory().write8(0xB800, static_cast<std::uint16_t>(2 * i),
+        machine.memory().write8(0xB800, static_cast<std::uint16_t>(2 * (80 * row + i)),
                                 static_cast<std::uint8_t>(text[i]));
     }
 }
@@ -93,13 +95,15 @@ TEST(RunThreads, SnapshotIsTakenWhenTheEndSequenceBegins) {
     const testsupport::TemporaryDirectory directory;
     host::SessionOptions options = headless();
     options.settings.snapshotPrefix = (directory.path() / "shot").string();
-    const int status = host::runSession(options, [](pc::Machine& machine) {
+    const Outcome outcome = runCapturingErrors(options, [](pc::Machine& machine) {
         writeRow(machine, "as the user saw it");
         machine.markEndSequence();
         writeRow(machine, "restored afterwards");
         throw pc::ProgramExit{6};
     });
-    EXPECT_EQ(status, 6);
+    EXPECT_EQ(outcome.status, 6);
+    // What is printed is the screen as the program left it.
+    EXPECT_EQ(outcome.errors, "restored afterwards\n");
     nlohmann::json json =
         nlohmann::json::parse(testsupport::fileContents(directory.path() / "shot.json"));
     EXPECT_EQ(json["text"]["cells"][0].get<std::string>().substr(0, 18), "as the user saw it");
@@ -139,6 +143,52 @@ TEST(RunThreads, UnwritableSnapshotIsReportedAndNeverPassesForSuccess) {
         EXPECT_EQ(outcome.status, c.status) << c.programStatus;
         EXPECT_EQ(outcome.errors,
                   "test-program: cannot write " + prefix + ".png: No such file or directory\n");
+    }
+}
+
+// Unseen, what a failed run leaves on its text screen is its only report: it goes to standard
+// error. A run that ends well adds nothing there.
+TEST(RunThreads, UnseenFailureLeavesItsTextOnStandardError) {
+    struct Case {
+        int programStatus;
+        std::string errors;
+    };
+    const Case cases[] = {{0, ""}, {1, "Sorry, no VGA\n\n   the prompt\n"}};
+    for (const Case& c : cases) {
+        const Outcome outcome = runCapturingErrors(headless(), [&c](pc::Machine& machine) {
+            writeRow(machine, "Sorry, no VGA");
+            writeRow(machine, "   the prompt", 2);
+            throw pc::ProgramExit{c.programStatus};
+        });
+        EXPECT_EQ(outcome.status, c.programStatus);
+        EXPECT_EQ(outcome.errors, c.errors) << c.programStatus;
+    }
+}
+
+// Unseen, SIGTERM, SIGINT and SIGHUP switch the machine off under the program: the run ends
+// through its normal end, with its snapshot and its text, and the status a shell gives.
+TEST(RunThreads, SignalEndsAnUnseenRunThroughItsEnd) {
+    struct Case {
+        int signal;
+        int status;
+    };
+    const Case cases[] = {{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}};
+    for (const Case& c : cases) {
+        const testsupport::TemporaryDirectory directory;
+        host::SessionOptions options = headless();
+        options.settings.snapshotPrefix = (directory.path() / "shot").string();
+        const Outcome outcome = runCapturingErrors(options, [&c](pc::Machine& machine) {
+            writeRow(machine, "palette loop");
+            ::kill(::getpid(), c.signal);
+            while (!machine.interrupts().poweredOff()) machine.interrupts().halt();
+            throw pc::PoweredOff{};
+        });
+        EXPECT_EQ(outcome.status, c.status) << c.signal;
+        EXPECT_EQ(outcome.errors, "palette loop\n") << c.signal;
+        nlohmann::json json =
+            nlohmann::json::parse(testsupport::fileContents(directory.path() / "shot.json"));
+        EXPECT_EQ(json["exitStatus"], c.status) << c.signal;
+        EXPECT_EQ(json["text"]["cells"][0].get<std::string>().substr(0, 12), "palette loop");
     }
 }
 

@@ -162,10 +162,13 @@ def unwritable_folder(here: str, outside: str) -> None:
 
 SNAPSHOT_FAILED = 73
 ACCESS_ERROR = report("Path/File access error")
+# Unseen, a run that fails leaves its text screen on standard error: here the status line of
+# the first tile, since the report itself went to standard output.
+FIRST_TILE_SCREEN = r" {20}READING DATA-FILE : 30089\.30S\n$"
 
 CASES = [
     Case("standard input closed", overflow_tile, 0, input=None, closed=(0,)),
-    Case("standard output closed", overflow_tile, 6, closed=(1,)),
+    Case("standard output closed", overflow_tile, 6, error="^" + FIRST_TILE_SCREEN, closed=(1,)),
     Case("standard error closed", overflow_tile, 6, output=report("Overflow"), closed=(2,)),
     Case("a FIFO that may be written", fifo(0o666), 75, output=ACCESS_ERROR),
     Case("a FIFO that may only be read", fifo(0o444), 75, output=ACCESS_ERROR),
@@ -184,10 +187,10 @@ CASES = [
     Case("a tile replaced during the run", two_tiles, 0, input=[keys(1), keys(3)],
          meanwhile=replace_second_tile, may_create=("30091.30S",)),
     Case("standard output a pipe that nobody reads", overflow_tile, 141, broken_pipe=True,
-         error=r"^FERU-3: standard output is a pipe that nobody reads any more\n$",
+         error=r"^FERU-3: standard output is a pipe that nobody reads any more\n" + FIRST_TILE_SCREEN,
          snapshot="shot", may_create=("shot.png", "shot.json"), check=snapshot_exit_status(141)),
     Case("a non-blocking input with nothing in it yet", overflow_tile, 6,
-         input="non-blocking", output=report("Overflow")),
+         input="non-blocking", output=report("Overflow"), error="^" + FIRST_TILE_SCREEN),
     # The input's end at the first key poll ends the program at once.
     Case("a snapshot onto a link", snapshot_onto_link, 0, input=b"", snapshot="shot",
          may_create=(FIRST_TILE, "shot.json"), may_replace=("shot.png",),

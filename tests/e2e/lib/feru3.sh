@@ -24,6 +24,19 @@ frozen_feru3() {
     frozen_clock FERU_SNAPSHOT="$1" "$feru3" "${@:2}"
 }
 
+# expect_screen_rows WHAT FILE [ROW...]: the file, standard error of an unseen run that failed,
+# holds exactly these rows of the final text screen, each on a line of its own.
+expect_screen_rows() {
+    local what=$1 file=$2
+    shift 2
+    local expected=""
+    [ $# -eq 0 ] || expected=$(printf '%s\n' "$@")
+    [ "$(cat "$file")" = "$expected" ] ||
+        fail "$what: standard error '$(cat "$file")', expected the screen's rows '$expected'"
+    [ $# -eq 0 ] || [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] ||
+        fail "$what: standard error does not end with a line end"
+}
+
 # check WHAT [ARGUMENT...] <<'PY' ... PY: runs the Python statements on standard input with the
 # feru3 and snapshot modules loaded and the arguments in sys.argv[1:]; an exception fails WHAT.
 check() {
