@@ -9,7 +9,6 @@ import errno
 import http.server
 import os
 import re
-import shutil
 import signal
 import sys
 
@@ -85,7 +84,19 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(size))
             self.end_headers()
             if body:
-                shutil.copyfileobj(file, self.wfile)
+                self._send_body(file, size)
+
+    def _send_body(self, file, size):
+        # Exactly the length announced, even when a rebuild changes the file meanwhile; a file
+        # cut short ends the connection, so the client cannot mistake it for the whole.
+        left = size
+        while left:
+            chunk = file.read(min(left, 1 << 16))
+            if not chunk:
+                self.close_connection = True
+                return
+            self.wfile.write(chunk)
+            left -= len(chunk)
 
     def end_headers(self):
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")

@@ -32,13 +32,14 @@ def page_policy():
 
 
 def make_fixture(top):
-    """top/site, the page's folder: the page and a few files, a link out of it to a build
-    file beside it, a link inside it, a link to a folder, a named pipe."""
+    """top/site, the page's folder: the page and a few files (one larger than a read), a link
+    out of it to a build file beside it, a link inside it, a link to a folder, a named pipe."""
     site = os.path.join(top, "site")
     os.makedirs(os.path.join(site, "sample"))
     os.makedirs(os.path.join(top, "outside"))
     shutil.copy(PAGE, site)
-    files = {"feru-page.js": b"// page\n", "FERU-3.wasm": b"\0asm\1\0\0\0",
+    files = {"feru-page.js": b"// page\n",
+             "FERU-3.wasm": b"\0asm\1\0\0\0" + bytes(range(256)) * 800,
              "sample/30088.30S": b"  123" * 4, "sample/index.txt": b"30088.30S\n",
              ".hidden": b"secret\n", "../CMakeCache.txt": b"CMAKE_HOME_DIRECTORY\n",
              "../outside/secret.txt": b"secret\n"}
