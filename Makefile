@@ -14,6 +14,8 @@ FUZZ_TEST_SECONDS ?= 30
 # build directory of its own. emscripten's JavaScript tools find Debian's node modules here.
 WEB_BUILD ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+# The page's own files, and only those, which make serve (or any static host) offers.
+WEB_SITE = $(WEB_BUILD)/site
 # make install puts the programs into PREFIX/bin (DESTDIR, when set, is put before it).
 PREFIX ?= /usr/local
 
@@ -55,10 +57,11 @@ web: deps
 	    -DFERU_SAMPLE_BLOCK=$(abspath $(WEB_BUILD))/native/sample-block >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# make serve [PORT=N]: the page on 127.0.0.1, with the headers its threads need.
+# make serve [PORT=N]: the page on 127.0.0.1, with the headers its threads need (PORT=0: any
+# free port).
 PORT ?= 8000
 serve: web
-	@scripts/serve-web.py $(WEB_BUILD) $(PORT)
+	@scripts/serve-web.py $(WEB_SITE) $(PORT)
 
 $(WEB_BUILD)/native/fontgen: tools/fontgen/fontgen.cpp pc/vga/code_page_437.h
 	@$(CXX) -std=c++20 -O2 -Wall -Wextra -I. $< -lz -o $@
@@ -100,7 +103,7 @@ test-runs:
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir $(BUILD)-tsan --output-on-failure -j $(JOBS) -R 'Threads|e2e'
 	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_TEST_SECONDS) fresh
 	@echo "== the page in headless Chromium"
-	@tests/web/page_test.py $(WEB_BUILD) $(BUILD)
+	@tests/web/page_test.py $(WEB_SITE) $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

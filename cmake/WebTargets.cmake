@@ -34,10 +34,14 @@ set(FERU_WEB_COMMON_LINK_OPTIONS
 set(FERU_WEB_LINK_OPTIONS ${FERU_WEB_COMMON_LINK_OPTIONS} -sMODULARIZE
     -sEXPORTED_RUNTIME_METHODS=FS,ENV,callMain,HEAPU8,UTF8ToString
     -sINVOKE_RUN=0 -sENVIRONMENT=web,worker)
+# The page's own files, and nothing else, go into site/: all that make serve, or a static
+# host, has to offer. Each program's .js, .wasm and .worker.js land there as it links.
+set(FERU_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 foreach(program FERU-3 FERU-2)
     string(TOLOWER ${program} source)
     string(REPLACE "-" "" source ${source})
     add_executable(${program} programs/${source}.cpp)
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FERU_WEB_SITE})
     target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${program} PRIVATE feru_core feru_display feru_console feru_host feru_pc)
     string(REPLACE "-" "_" factory ${program})
@@ -48,13 +52,13 @@ endforeach()
 
 # The page beside the programs, and the sample block in sample/ with the list of its tiles
 # that the page fetches (made by a native sample-block, which make web builds first).
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
-configure_file(${CMAKE_SOURCE_DIR}/web/feru-page.js ${CMAKE_BINARY_DIR}/feru-page.js COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${FERU_WEB_SITE}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/feru-page.js ${FERU_WEB_SITE}/feru-page.js COPYONLY)
 set(FERU_SAMPLE_BLOCK "" CACHE FILEPATH "A native build of tools/relief_tiles/sample_main.cpp")
 if(NOT FERU_SAMPLE_BLOCK)
     message(FATAL_ERROR "The web build needs FERU_SAMPLE_BLOCK, a native sample-block (make web sets it)")
 endif()
-set(FERU_WEB_SAMPLE ${CMAKE_BINARY_DIR}/sample)
+set(FERU_WEB_SAMPLE ${FERU_WEB_SITE}/sample)
 add_custom_command(OUTPUT ${FERU_WEB_SAMPLE}/index.txt
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FERU_WEB_SAMPLE}
     COMMAND ${FERU_SAMPLE_BLOCK} ${FERU_WEB_SAMPLE}

@@ -2,9 +2,9 @@
 """The page in headless Chromium: served with its isolation headers, the programs started by
 link and by the page's own start, the screen read back from the canvas and from a saved PNG,
 keys sent as DOM events, tiles given through the file input.
-Run: page_test.py WEB_BUILD NATIVE_BUILD [SCREENSHOT_DIR]. Exit status 77 when there is no
-Chromium or no web build; every wait has a deadline, and the server, the browser and the native
-runs end on every way out."""
+Run: page_test.py SITE NATIVE_BUILD [SCREENSHOT_DIR], SITE the page's folder that make web
+fills (build-web/site). Exit status 77 when there is no Chromium or no web build; every wait
+has a deadline, and the server, the browser and the native runs end on every way out."""
 
 import base64
 import glob
@@ -336,20 +336,17 @@ class Context:
         return read_png(found[0])
 
 
-def stage(web_build, folder):
-    for pattern in ("index.html", "feru-page.js", "FERU-[23].js", "FERU-[23].wasm",
-                    "FERU-[23].worker.js"):
-        for file in glob.glob(os.path.join(web_build, pattern)):
-            shutil.copy(file, folder)
-    shutil.copytree(os.path.join(web_build, "sample"), os.path.join(folder, "sample"))
+def stage(site, folder):
+    """A copy of the page's folder, which the native runs may add tiles to as the programs do."""
+    shutil.copytree(site, folder, dirs_exist_ok=True)
 
 
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    web_build, native = sys.argv[1], os.path.abspath(sys.argv[2])
+    site, native = sys.argv[1], os.path.abspath(sys.argv[2])
     shots = sys.argv[3] if len(sys.argv) > 3 else None
-    built = os.path.exists(os.path.join(web_build, "FERU-3.js"))
+    built = os.path.exists(os.path.join(site, "FERU-3.js"))
     if not shutil.which("chromium") or not built:
         print("skipped: no chromium or no web build")
         sys.exit(77)
@@ -365,7 +362,7 @@ def main():
     signal.alarm(DEADLINE_SECONDS)
     failures = 0
     with tempfile.TemporaryDirectory(prefix="feru-page-") as folder:
-        stage(web_build, folder)
+        stage(site, folder)
         context = Context(folder, native, shots)
         with Browser(folder, SERVE) as browser:
             context.browser = browser
