@@ -49,6 +49,12 @@ bool inProgramMemory(Linear buffer, std::uint16_t count) {
     return buffer >= firstProgramAddress && buffer + count <= Memory::graphicsWindow;
 }
 
+// Kept on purpose: DOS keeps a file's length in 32 bits, so a host file of 4 GiB or more is one
+// it cannot hold, and it refuses it at once as it refuses any file it may not open.
+void refuseUnlessHoldable(const struct stat& status) {
+    if (!holdableFileSize(status.st_size)) fail(DosError::accessDenied);
+}
+
 // A host descriptor that is closed unless it is handed on, so that no failure between an
 // open and its handle, a throwing critical-error handler included, leaks it.
 class UniqueFd {
@@ -181,7 +187,7 @@ std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
     UniqueFd guard(static_cast<int>(fd.value_or(-1)));
     const struct stat status = fileStatus(guard.get(), openRequest);
     if (access != Access::read && !(status.st_mode & S_IWUSR)) fail(DosError::accessDenied);
-    if (!holdableFileSize(status.st_size)) fail(DosError::accessDenied);
+    refuseUnlessHoldable(status);
     opened.fd = guard.release();
     handles_[handle] = std::move(opened);
     return handle;
@@ -209,7 +215,7 @@ std::uint16_t DosFiles::create(std::string_view name, std::uint16_t attributes) 
     UniqueFd guard(static_cast<int>(fd.value_or(-1)));
     if (guard.get() >= 0) {
         const struct stat status = fileStatus(guard.get(), createRequest);
-        if (!holdableFileSize(status.st_size)) fail(DosError::accessDenied);
+        refuseUnlessHoldable(status);
         // The file it found is read-only to DOS, whoever the host user is; one it made itself
         // is written through its handle whatever its attributes, as on DOS.
         readOnly = readOnly || (existed && !(status.st_mode & S_IWUSR));
