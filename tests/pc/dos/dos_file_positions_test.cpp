@@ -44,10 +44,10 @@ class DosFilePositions : public dostest::DosFixture {
 TEST_F(DosFilePositions, FileOf4GiBOrMoreIsRefusedAsAccessDenied) {
     for (const std::uint64_t size : {fourGiB, fourGiB + 5, 3 * fourGiB}) {
         if (!makeSparse("HUGE.DAT", size)) GTEST_SKIP() << "no sparse file of " << size;
-        for (const std::uint8_t mode : {0, 1, 2}) {
-            const pc::Registers r = open("HUGE.DAT", mode);
-            EXPECT_TRUE(r.carry) << size << " mode " << int(mode);
-            EXPECT_EQ(r.ax, 5) << size << " mode " << int(mode);
+        for (const int mode : {0, 1, 2}) {
+            const pc::Registers r = open("HUGE.DAT", static_cast<std::uint8_t>(mode));
+            EXPECT_TRUE(r.carry) << size << " mode " << mode;
+            EXPECT_EQ(r.ax, 5) << size << " mode " << mode;
         }
         const pc::Registers created = create("HUGE.DAT");
         EXPECT_TRUE(created.carry) << size;
