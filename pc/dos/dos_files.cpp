@@ -195,20 +195,22 @@ std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
 
 // Only ever makes a new file. A file of that name that is there all the same came in since the
 // program found it missing (another program put it there): it is opened as it stands, never
-// emptied, so that no host file loses its contents to a create. A symbolic link in the name's
-// place is never followed to make a file where it points; one that leads to nothing is refused.
+// emptied, so that no host file loses its contents to a create, and for reading only when it
+// is read-only. A symbolic link in the name's place is never followed to make a file where it
+// points; one that leads to nothing is refused.
 std::uint16_t DosFiles::create(std::string_view name, std::uint16_t attributes) {
     if (attributes & notFileAttributes) fail(DosError::accessDenied);
     const std::uint16_t handle = freeHandle();
     const std::string path = hostPath(name);
     const mode_t mode = (attributes & readOnlyAttribute) ? readOnlyFileMode : normalFileMode;
     bool existed = false;
-    bool readOnly = false;
+    Access access = Access::readWrite;
     const auto fd = hostCall(
         [&] {
             int fd = openHostFile(path, O_RDWR | O_CREAT | O_EXCL, mode);
             existed = fd < 0 && errno == EEXIST;
-            if (existed) fd = openCreatedMeanwhile(path, readOnly);
+            access = Access::readWrite;
+            if (existed) fd = openCreatedMeanwhile(path, access);
             return static_cast<long long>(fd);
         },
         createRequest);
@@ -218,9 +220,8 @@ std::uint16_t DosFiles::create(std::string_view name, std::uint16_t attributes) 
         refuseUnlessHoldable(status);
         // The file it found is read-only to DOS, whoever the host user is; one it made itself
         // is written through its handle whatever its attributes, as on DOS.
-        readOnly = readOnly || (existed && !(status.st_mode & S_IWUSR));
+        if (existed && !(status.st_mode & S_IWUSR)) access = Access::read;
     }
-    const Access access = readOnly ? Access::read : Access::readWrite;
     handles_[handle] = Handle{Kind::file, guard.release(), 0, access};
     return handle;
 }
@@ -228,10 +229,12 @@ std::uint16_t DosFiles::create(std::string_view name, std::uint16_t attributes) 
 // The file that another program made under the name first, as it left it. A strict umask
 // leaves it read-only on the host: it is opened for reading only then, and its handle refuses
 // writes as a read-only file's does, rather than the create failing because another won it.
-int DosFiles::openCreatedMeanwhile(const std::string& path, bool& readOnly) {
+int DosFiles::openCreatedMeanwhile(const std::string& path, Access& access) {
     int fd = openHostFile(path, O_RDWR, 0);
-    readOnly = fd < 0 && (errno == EACCES || errno == EPERM);
-    if (readOnly) fd = openHostFile(path, O_RDONLY, 0);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        fd = openHostFile(path, O_RDONLY, 0);
+        access = Access::read;
+    }
     // A link to nothing, or a file gone again.
     if (fd < 0 && errno == ENOENT) errno = EACCES;
     return fd;

@@ -84,7 +84,7 @@ class DosFiles {
     const Handle& handleAt(std::uint16_t handle) const;
     std::uint16_t freeHandle() const;
     int openHostFile(const std::string& path, int flags, mode_t mode);
-    int openCreatedMeanwhile(const std::string& path, bool& readOnly);
+    int openCreatedMeanwhile(const std::string& path, Access& access);
     struct stat fileStatus(int fd, CriticalRequest request);
     std::uint16_t readFile(Handle& handle, Linear buffer, std::uint16_t count);
     std::size_t fillReadBuffer(Handle& handle);

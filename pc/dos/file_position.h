@@ -32,8 +32,8 @@ constexpr std::size_t bytesWithinReach(std::uint32_t position, std::size_t count
 
 // Function 42h's new position: from the start, OFFSET itself; from the position or the end, BASE
 // moved by OFFSET taken as signed. Before the start DOS gives no error and holds the position in
-// its 32 bits (the next transfer there finds nothing); past the last position it cannot, and the
-// position stops at the last one instead of wrapping round to the start.
+// its 32 bits, near the top (where a shorter file has nothing to read); past the last position it
+// cannot, and the position stops at the last one instead of wrapping round to the start.
 constexpr std::uint32_t movedFilePosition(std::uint32_t base, std::uint32_t offset) {
     const std::int64_t moved = std::int64_t{base} + static_cast<std::int32_t>(offset);
     if (moved > std::int64_t{lastFilePosition}) return lastFilePosition;
