@@ -12,6 +12,7 @@
 #include "pc/dos/dos_console.h"
 #include "pc/dos/dos_errors.h"
 #include "pc/dos/dos_names.h"
+#include "pc/dos/file_position.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -46,6 +47,12 @@ constexpr CriticalRequest writeRequest{Transfer::write, DiskArea::data, Ignore::
 
 bool inProgramMemory(Linear buffer, std::uint16_t count) {
     return buffer >= firstProgramAddress && buffer + count <= Memory::graphicsWindow;
+}
+
+// Kept on purpose: DOS keeps a file's length in 32 bits, so a host file of 4 GiB or more is one
+// it cannot hold, and it refuses it at once as it refuses any file it may not open.
+void refuseUnlessHoldable(const struct stat& status) {
+    if (!holdableFileSize(status.st_size)) fail(DosError::accessDenied);
 }
 
 // A host descriptor that is closed unless it is handed on, so that no failure between an
@@ -157,7 +164,8 @@ struct stat DosFiles::fileStatus(int fd, CriticalRequest request) {
 }
 
 // A read-only file (owner write permission clear, DOS's read-only attribute) opens for
-// reading only, even for a host user who could write it; a directory opens for nothing.
+// reading only, even for a host user who could write it; a directory opens for nothing, and
+// neither does a file of 4 GiB or more, which DOS cannot hold.
 std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
     const auto accessCode = static_cast<std::uint8_t>(mode & accessBits);
     if (accessCode > lastAccessCode) fail(DosError::invalidAccessCode);
@@ -179,6 +187,7 @@ std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
     UniqueFd guard(static_cast<int>(fd.value_or(-1)));
     const struct stat status = fileStatus(guard.get(), openRequest);
     if (access != Access::read && !(status.st_mode & S_IWUSR)) fail(DosError::accessDenied);
+    refuseUnlessHoldable(status);
     opened.fd = guard.release();
     handles_[handle] = std::move(opened);
     return handle;
@@ -186,33 +195,49 @@ std::uint16_t DosFiles::open(std::string_view name, std::uint8_t mode) {
 
 // Only ever makes a new file. A file of that name that is there all the same came in since the
 // program found it missing (another program put it there): it is opened as it stands, never
-// emptied, so that no host file loses its contents to a create. A symbolic link in the name's
-// place is never followed to make a file where it points; one that leads to nothing is refused.
+// emptied, so that no host file loses its contents to a create, and for reading only when it
+// is read-only. A symbolic link in the name's place is never followed to make a file where it
+// points; one that leads to nothing is refused.
 std::uint16_t DosFiles::create(std::string_view name, std::uint16_t attributes) {
     if (attributes & notFileAttributes) fail(DosError::accessDenied);
     const std::uint16_t handle = freeHandle();
     const std::string path = hostPath(name);
     const mode_t mode = (attributes & readOnlyAttribute) ? readOnlyFileMode : normalFileMode;
     bool existed = false;
+    Access access = Access::readWrite;
     const auto fd = hostCall(
         [&] {
             int fd = openHostFile(path, O_RDWR | O_CREAT | O_EXCL, mode);
             existed = fd < 0 && errno == EEXIST;
-            if (existed) {
-                fd = openHostFile(path, O_RDWR, 0);
-                if (fd < 0 && errno == ENOENT) errno = EACCES;
-            }
+            access = Access::readWrite;
+            if (existed) fd = openCreatedMeanwhile(path, access);
             return static_cast<long long>(fd);
         },
         createRequest);
     UniqueFd guard(static_cast<int>(fd.value_or(-1)));
     if (guard.get() >= 0) {
         const struct stat status = fileStatus(guard.get(), createRequest);
-        // A read-only file is not created over, whoever the host user is.
-        if (existed && !(status.st_mode & S_IWUSR)) fail(DosError::accessDenied);
+        refuseUnlessHoldable(status);
+        // The file it found is read-only to DOS, whoever the host user is; one it made itself
+        // is written through its handle whatever its attributes, as on DOS.
+        if (existed && !(status.st_mode & S_IWUSR)) access = Access::read;
     }
-    handles_[handle] = Handle{Kind::file, guard.release(), 0, Access::readWrite};
+    handles_[handle] = Handle{Kind::file, guard.release(), 0, access};
     return handle;
+}
+
+// The file that another program made under the name first, as it left it. A strict umask
+// leaves it read-only on the host: it is opened for reading only then, and its handle refuses
+// writes as a read-only file's does, rather than the create failing because another won it.
+int DosFiles::openCreatedMeanwhile(const std::string& path, Access& access) {
+    int fd = openHostFile(path, O_RDWR, 0);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        fd = openHostFile(path, O_RDONLY, 0);
+        access = Access::read;
+    }
+    // A link to nothing, or a file gone again.
+    if (fd < 0 && errno == ENOENT) errno = EACCES;
+    return fd;
 }
 
 void DosFiles::close(std::uint16_t handle) {
@@ -268,10 +293,17 @@ std::uint16_t DosFiles::readFile(Handle& handle, Linear buffer, std::uint16_t co
     return static_cast<std::uint16_t>(bytes->size());
 }
 
-// A whole buffer from the handle's position, or less at the end of the file. An ignored
-// critical error reads nothing.
+// A whole buffer from the handle's position, or less at the end of the file or of the
+// positions DOS has (a file that grew past them while open). An ignored critical error reads
+// nothing.
 std::size_t DosFiles::fillReadBuffer(Handle& handle) {
-    const std::span<std::uint8_t> area = handle.readBuffer.fillArea();
+    const std::span<std::uint8_t> whole = handle.readBuffer.fillArea();
+    const std::span<std::uint8_t> area =
+        whole.first(bytesWithinReach(handle.position, whole.size()));
+    if (area.empty()) {
+        handle.readBuffer.filled(handle.position, 0);
+        return 0;
+    }
     const auto got = hostCall(
         [&] {
             return static_cast<long long>(
@@ -317,8 +349,8 @@ std::uint16_t DosFiles::write(std::uint16_t handle, Linear buffer, std::uint16_t
 }
 
 // A write of 0 bytes cuts the file off at (or extends it to) the position, as DOS does. A
-// full disk writes less than asked without an error; an ignored critical error counts the
-// bytes as written.
+// full disk writes less than asked without an error, and so does a write that reaches the last
+// position DOS has; an ignored critical error counts the bytes as written.
 std::uint16_t DosFiles::writeFile(Handle& handle, Linear buffer, std::uint16_t count) {
     if (handle.access == Access::read) fail(DosError::accessDenied);
     if (handle.writeProtected) {
@@ -338,7 +370,9 @@ std::uint16_t DosFiles::writeFile(Handle& handle, Linear buffer, std::uint16_t c
                  writeRequest);
         return 0;
     }
-    const std::span<std::uint8_t> area = transferArea(buffer, count);
+    const std::span<std::uint8_t> area =
+        transferArea(buffer, count).first(bytesWithinReach(handle.position, count));
+    if (area.empty()) return 0;
     if (!inProgramMemory(buffer, count)) machine_.memory().copyOut(buffer, area);
     const auto written = hostCall(
         [&]() -> long long {
@@ -348,7 +382,7 @@ std::uint16_t DosFiles::writeFile(Handle& handle, Linear buffer, std::uint16_t c
             return result;
         },
         writeRequest);
-    const auto taken = static_cast<std::uint16_t>(written.value_or(count));
+    const auto taken = static_cast<std::uint16_t>(written.value_or(area.size()));
     handle.position += taken;
     return taken;
 }
@@ -357,14 +391,17 @@ std::uint32_t DosFiles::seek(std::uint16_t handle, std::uint8_t origin, std::uin
     Handle& moving = handleAt(handle);
     if (origin > 2) fail(DosError::invalidFunction);
     if (moving.kind != Kind::file) return 0;
-    std::uint32_t base = 0;
-    if (origin == 1) base = moving.position;
+    if (origin == 0) {
+        moving.position = offset;
+        return offset;
+    }
+    std::uint32_t base = moving.position;
     if (origin == 2) {
         struct stat status {};
         hostCall([&] { return static_cast<long long>(::fstat(moving.fd, &status)); }, readRequest);
-        base = static_cast<std::uint32_t>(status.st_size);
+        base = heldFileSize(status.st_size);
     }
-    moving.position = base + offset;
+    moving.position = movedFilePosition(base, offset);
     return moving.position;
 }
 

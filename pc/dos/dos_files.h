@@ -41,12 +41,14 @@ class DosFiles {
 
     // 3Dh: AL's bits 0-2 are the access (0 read, 1 write, 2 both); the sharing bits are taken.
     std::uint16_t open(std::string_view name, std::uint8_t mode);
-    // 3Ch: CX the attributes. Unlike DOS, a file that exists all the same is opened, not emptied.
+    // 3Ch: CX the attributes. Unlike DOS, a file that exists all the same is opened, not emptied,
+    // and for reading only when it is read-only.
     std::uint16_t create(std::string_view name, std::uint16_t attributes);
     void close(std::uint16_t handle);
     std::uint16_t read(std::uint16_t handle, Linear buffer, std::uint16_t count);
     std::uint16_t write(std::uint16_t handle, Linear buffer, std::uint16_t count);
-    // 42h: from the start (0), the position (1) or the end (2); the new position.
+    // 42h: from the start (0), the position (1) or the end (2); the new position, which never
+    // goes past the last of 32 bits.
     std::uint32_t seek(std::uint16_t handle, std::uint8_t origin, std::uint32_t offset);
     // 44h/00h: the device information word.
     std::uint16_t deviceInformation(std::uint16_t handle) const;
@@ -82,6 +84,7 @@ class DosFiles {
     const Handle& handleAt(std::uint16_t handle) const;
     std::uint16_t freeHandle() const;
     int openHostFile(const std::string& path, int flags, mode_t mode);
+    int openCreatedMeanwhile(const std::string& path, Access& access);
     struct stat fileStatus(int fd, CriticalRequest request);
     std::uint16_t readFile(Handle& handle, Linear buffer, std::uint16_t count);
     std::size_t fillReadBuffer(Handle& handle);

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # FERU-3 against what files, descriptors and pipes can do: the table of cases run headless
 # (lib/fault_table.py: each case's outcome, and every file's content and time before and
-# after), then a pipe without a reader behind the terminal front end, which must give the
-# terminal back as on every other end.
+# after), then runs racing to create one missing tile under a strict umask (lib/create_race.py),
+# then a pipe without a reader behind the terminal front end, which must give the terminal back
+# as on every other end.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # A case's small tmpfs, should the table be cut off before it unmounts it.
 at_exit "umount -q '$work'/case*/here/full 2>/dev/null"
 python3 "$lib/fault_table.py" "$feru3" "$work" "$patience_s" || fail "the table of fault cases"
+python3 "$lib/create_race.py" "$feru3" "$work" "$patience_s" ||
+    fail "runs racing to create one tile"
 
 source "$lib/terminal.sh"
 printf '  100  20040000  300' >30089.30S

@@ -153,6 +153,17 @@ def full_file_system(here: str, outside: str) -> None:
     os.close(filler)
 
 
+def four_gib_tile(size: int) -> Callable[[str, str], None]:
+    """A sparse tile of SIZE bytes, which the file system need not store."""
+    def setup(here: str, outside: str) -> None:
+        with open(os.path.join(here, FIRST_TILE), "wb") as f:
+            try:
+                f.truncate(size)
+            except OSError as error:
+                raise SkipCase(f"no sparse file of {size} bytes here: {error}")
+    return setup
+
+
 def unwritable_folder(here: str, outside: str) -> None:
     os.mkdir(os.path.join(here, "locked"))
     os.chmod(os.path.join(here, "locked"), 0o555)
@@ -182,6 +193,10 @@ CASES = [
     Case("a link to a tile outside", linked_tile, 0, input=keys(3), may_create=(SECOND_TILE,)),
     Case("a directory", lambda here, outside: os.mkdir(os.path.join(here, FIRST_TILE)), 75,
          output=ACCESS_ERROR),
+    # Longer than DOS can hold: refused at once, where reading it on would never end.
+    Case("a tile of 4 GiB", four_gib_tile(1 << 32), 75, output=ACCESS_ERROR),
+    Case("a tile of more than 4 GiB, as another user", four_gib_tile((1 << 32) + 5), 75,
+         output=ACCESS_ERROR, unprivileged=True),
     # The second tile is replaced while the program waits at the first tile's second sample;
     # the keys then take the survey into the third tile, which is missing and made empty.
     Case("a tile replaced during the run", two_tiles, 0, input=[keys(1), keys(3)],
@@ -206,6 +221,17 @@ CASES = [
 NOBODY = 65534
 
 
+# Files longer than this are compared by their size, time and ends, not read whole.
+LARGEST_COMPARED = 1 << 20
+
+
+def ends_of(path: str) -> tuple:
+    with open(path, "rb") as f:
+        first = f.read(1 << 16)
+        f.seek(-(1 << 16), os.SEEK_END)
+        return first, f.read()
+
+
 def file_states(*folders: str) -> dict:
     """Every entry below the folders: its kind, link target or content, mode and time of its
     last change."""
@@ -217,6 +243,8 @@ def file_states(*folders: str) -> dict:
                 status = os.lstat(path)
                 if os.path.islink(path):
                     what = ("link", os.readlink(path))
+                elif os.path.isfile(path) and status.st_size > LARGEST_COMPARED:
+                    what = ("large file", status.st_size, ends_of(path))
                 elif os.path.isfile(path):
                     with open(path, "rb") as f:
                         what = ("file", f.read())
@@ -244,8 +272,9 @@ def waiting_for_input(pid: int) -> bool:
 
 def run(program: str, case: Case, here: str, outside: str, patience: float) -> list:
     problems = []
-    env = dict(os.environ, FERU_VIDEO="none")
-    env.pop("FERU_SNAPSHOT", None)
+    # None of the caller's settings: only the case's own.
+    env = {name: value for name, value in os.environ.items() if not name.startswith("FERU_")}
+    env["FERU_VIDEO"] = "none"
     if case.snapshot:
         env["FERU_SNAPSHOT"] = case.snapshot
     stdin = subprocess.DEVNULL

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
 
 #include "tests/pc/dos/dos_test_support.h"
 
@@ -49,8 +52,13 @@ TEST_F(DosFiles, ReadOnlyFileOpensForReadingOnly) {
     ASSERT_FALSE(r.carry);
     EXPECT_EQ(readText(r.ax, 5), "12345");
     EXPECT_EQ(write(r.ax, "x").ax, 5);
-    // Creating over it is refused too.
-    EXPECT_EQ(create("LOCKED.DAT").ax, 5);
+    // A create, which never empties what it finds, opens it for reading only as well.
+    const pc::Registers created = create("LOCKED.DAT");
+    ASSERT_FALSE(created.carry);
+    EXPECT_EQ(readText(created.ax, 5), "12345");
+    EXPECT_EQ(write(created.ax, "x").ax, 5);
+    EXPECT_EQ(write(created.ax, "").ax, 5);
+    EXPECT_EQ(fileText("LOCKED.DAT"), "12345");
 }
 
 TEST_F(DosFiles, NamesAreFoundWithoutRegardToCase) {
@@ -79,6 +87,82 @@ TEST_F(DosFiles, CreateKeepsTheCaseGivenAndNeverEmptiesAnExistingFile) {
     fs::create_directory("ADIR");
     EXPECT_EQ(create("adir").ax, 5);
     EXPECT_EQ(create("X.DAT", 0x10).ax, 5);  // the directory attribute
+}
+
+// Who runs the program: for root the host's permission bits do not stop an open.
+enum class HostUser { root, unprivileged };
+
+struct RaceCase {
+    const char* umask;
+    fs::perms left;  // what the umask leaves of the winner's 0666
+    HostUser user;
+};
+
+// Another program makes the file between the program's finding the name missing and its
+// create, under a strict umask that leaves the file read-only on the host: the create opens the
+// file as the winner left it, for reading only, instead of failing because it lost the race.
+TEST_F(DosFiles, CreateThatLosesARaceOpensTheWinnersReadOnlyFile) {
+    constexpr RaceCase cases[] = {
+        {"0222", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         HostUser::unprivileged},
+        {"0222", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+         HostUser::root},
+        {"0277", fs::perms::owner_read, HostUser::unprivileged},
+        {"0277", fs::perms::owner_read, HostUser::root},
+    };
+    for (const RaceCase& c : cases) {
+        const std::string name = std::string("WON") + (c.user == HostUser::root ? "R" : "U") +
+                                 (c.left == fs::perms::owner_read ? ".277" : ".222");
+        pc::HostFileCalls calls;
+        calls.open = [&, real = calls.open](const char* path, int flags, mode_t mode) {
+            if ((flags & O_CREAT) && !fs::exists(path)) {
+                makeFile(path, "won");
+                fs::permissions(path, c.left);
+            }
+            // The winner's file is there: a create of a new one finds it, whoever asks.
+            const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+            if (!writing || (flags & O_EXCL)) return real(path, flags, mode);
+            if (c.user == HostUser::unprivileged) {
+                if ((fs::status(path).permissions() & fs::perms::owner_write) == fs::perms::none) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return real(path, flags, mode);
+            }
+            // Past the permission bits, as root opens.
+            fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+            const int fd = real(path, flags, mode);
+            fs::permissions(path, c.left);
+            return fd;
+        };
+        machine->dos().setHostCalls(calls);
+        const pc::Registers created = create(name);
+        ASSERT_FALSE(created.carry) << c.umask << " " << name;
+        EXPECT_EQ(readText(created.ax, 5), "won") << name;
+        EXPECT_EQ(write(created.ax, "lost").ax, 5) << name;
+        EXPECT_EQ(write(created.ax, "").ax, 5) << name;
+        EXPECT_FALSE(close(created.ax).carry);
+        EXPECT_EQ(fileText(name), "won") << name;
+        EXPECT_EQ(fs::status(name).permissions(), c.left) << name;
+        machine->dos().setHostCalls({});
+    }
+}
+
+// What a create must still never do, a race or not.
+TEST_F(DosFiles, CreateRefusesWhatItMustNotOpen) {
+    fs::create_symlink("NOWHERE.DAT", "DANGLING.DAT");
+    EXPECT_EQ(create("DANGLING.DAT").ax, 5);
+    EXPECT_FALSE(fs::exists("NOWHERE.DAT"));
+    ASSERT_EQ(::mkfifo("PIPE.DAT", 0444), 0);
+    EXPECT_EQ(create("PIPE.DAT").ax, 5);
+    // Nothing readable for this user either: refused, not made anew.
+    makeFile("SECRET.DAT", "kept");
+    fs::permissions("SECRET.DAT", fs::perms::owner_write);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(create("SECRET.DAT").ax, 5);
+    }
+    fs::permissions("SECRET.DAT", fs::perms::owner_all);
+    EXPECT_EQ(fileText("SECRET.DAT"), "kept");
 }
 
 TEST_F(DosFiles, WrittenBytesReadBackWithShortReadAndEndOfFile) {
