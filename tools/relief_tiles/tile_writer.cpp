@@ -37,17 +37,21 @@ std::filesystem::path temporaryName(const std::filesystem::path& directory, std:
     return directory / temporaryTileName(name, ::getpid(), attempt);
 }
 
-// Where a rename fails for what the tile's name holds rather than for the directory.
-bool unreplaceable(int error) {
-    return error == EISDIR || error == ENOTEMPTY || error == EEXIST || error == EBUSY ||
-           error == EPERM;
+// Where a rename fails for what the tile's name holds rather than for the directory: a
+// directory, a mount point, or a file of another user in a sticky directory. EPERM and EBUSY
+// count only when the name is there, since a file system that cannot rename at all says EPERM
+// too, and that is a failure of the whole import.
+bool unreplaceable(int error, const std::filesystem::path& target) {
+    if (error == EISDIR || error == ENOTEMPTY || error == EEXIST) return true;
+    struct stat status {};
+    return (error == EPERM || error == EBUSY) && ::lstat(target.c_str(), &status) == 0;
 }
 
 // Gives the temporary TEMPORARY the tile's name TARGET, over what has it.
 void renameOver(const std::filesystem::path& temporary, const std::filesystem::path& target) {
     if (::rename(temporary.c_str(), target.c_str()) == 0) return;
     const int error = errno;
-    if (unreplaceable(error)) throw TileNotReplaced(target, std::strerror(error));
+    if (unreplaceable(error, target)) throw TileNotReplaced(target, std::strerror(error));
     throw ToolError(failure("cannot write", target, error));
 }
 
