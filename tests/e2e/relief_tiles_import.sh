@@ -57,6 +57,20 @@ expect_status "import again" 0 $?
 grep -q "0 tiles written, 6 skipped" out || fail "import again: $(cat out)"
 [ "$(grep -c '^relief-tiles: skipped' err)" -eq 6 ] || fail "import again: $(cat err)"
 
+# With --force, every tile is written again but one whose name a directory holds, which is
+# skipped with one line as an existing tile is without it; the others are the block's.
+mkdir forced forced/30090.30S
+"$tool" import block.tif --dir forced --force >out 2>err
+expect_status "import --force beside a directory" 0 $?
+expect_one_line "import --force beside a directory" out \
+    '^relief-tiles: 5 tiles written, 1 skipped, 0 values clamped, 0 cells without data$'
+expect_one_line "import --force beside a directory" err \
+    '^relief-tiles: skipped 30090.30S: cannot replace it: Is a directory$'
+for tile in expected/*; do
+    [ "${tile#expected/}" = 30090.30S ] && continue
+    cmp -s "$tile" "forced/${tile#expected/}" || fail "import --force: ${tile#expected/} differs"
+done
+
 # FERU-3 on the imported block draws the picture block.
 (cd tiles && keys $((2 * samples_per_pass)) | run_feru3 "$work/picture" >/dev/null 2>"$work/err")
 expect_status "FERU-3 on the imported block" 0 $?
@@ -131,8 +145,17 @@ for signal in KILL INT TERM; do
     only_whole_tiles "SIG$signal"
 done
 before=$(ls cut | wc -l)
-"$tool" import wide.tif --dir cut >out 2>/dev/null
+# A temporary of a run that has ended goes with the next import; one of a live run stays.
+ended=$(sh -c 'echo $$')
+echo " 1234" >"cut/.29029.30S.$ended.0.tmp"
+echo " 1234" >"cut/.29029.30S.$$.0.tmp"
+"$tool" import wide.tif --dir cut >out 2>err
 expect_status "import after the signals" 0 $?
+grep -Eq '^relief-tiles: removed [0-9]+ temporary files? that an import cut off left in cut$' err ||
+    fail "import after the signals: no temporary removed: $(cat err)"
+[ -e "cut/.29029.30S.$ended.0.tmp" ] && fail "import after the signals: a stale temporary stays"
+[ -e "cut/.29029.30S.$$.0.tmp" ] || fail "import after the signals: a live run's temporary went"
+rm "cut/.29029.30S.$$.0.tmp"
 grep -q "^relief-tiles: $((900 - before)) tiles written, $before skipped," out ||
     fail "import after the signals ($before tiles there): $(cat out)"
 only_whole_tiles "import after the signals"

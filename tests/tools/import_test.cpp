@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/tiles/tile_file_name.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/tools/raster_fixture.h"
 #include "tools/relief_tiles/tile_grid.h"
@@ -209,6 +212,115 @@ TEST_F(ImportTest, TilesBesideSkippedOnesAreInTheirPlace) {
               "relief-tiles: 1 tiles written, 1 skipped, 0 values clamped, 0 cells without data\n");
     EXPECT_EQ(wrongTwoTileCells(1), 0);
 }
+
+// A re-import into a folder that holds some of a row's tiles, or a directory in a tile's place,
+// gives the others byte for byte as one clean import does: each is resampled in the same span
+// of tiles whatever is there.
+struct ReimportCase {
+    const char* name;
+    std::vector<int> there;        // tiles of the row there before, as other bytes
+    std::vector<int> directories;  // tiles of the row whose name a directory holds
+    relief::Overwrite overwrite;
+    const char* summary;
+};
+
+void PrintTo(const ReimportCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Reimport : public testing::TestWithParam<ReimportCase> {
+  protected:
+    static constexpr int rowTiles = 5;
+    static std::string tileName(int tile) {
+        return core::tileFileName(TileKey{30, static_cast<std::int16_t>(88 + tile)});
+    }
+    // The import of SOURCE into DIRECTORY: its summary line, the notes kept in err.
+    std::string import(const fs::path& source, const fs::path& directory,
+                       relief::Overwrite overwrite) {
+        ImportRequest request;
+        request.sources = {source.string()};
+        request.directory = directory;
+        request.overwrite = overwrite;
+        std::ostringstream out;
+        err.str("");
+        relief::runImport(request, out, err);
+        return out.str();
+    }
+
+    testsupport::TemporaryDirectory sources;
+    testsupport::TemporaryDirectory clean;
+    testsupport::TemporaryDirectory again;
+    std::ostringstream err;
+};
+
+TEST_P(Reimport, GivesTheTilesOfOneCleanImport) {
+    const ReimportCase& c = GetParam();
+    // Integer terrain in cells of 0.01 degrees, interpolated: the warper's window decides the
+    // last bit of many cells, and with it their rounding.
+    const fs::path source = sources.path() / "coarse.tif";
+    testsupport::writeRaster(
+        source, testsupport::filledRaster(100 * rowTiles, 100, {88.0, 0.01, 0.0, 31.0, 0.0, -0.01},
+                                          "EPSG:4326", [](int line, int column) {
+                                              return std::floor(3000.0 +
+                                                                1700.0 * std::sin(line * 0.037) *
+                                                                    std::cos(column * 0.0231) +
+                                                                (line * 7 + column * 13) % 29);
+                                          }));
+    import(source, clean.path(), relief::Overwrite::refuse);
+    for (const int tile : c.there) std::ofstream(again.path() / tileName(tile)) << "  123";
+    for (const int tile : c.directories) fs::create_directory(again.path() / tileName(tile));
+    EXPECT_EQ(import(source, again.path(), c.overwrite), c.summary) << err.str();
+    // Each tile left is one line, a directory with its reason.
+    const std::string notes = err.str();
+    EXPECT_EQ(
+        static_cast<std::size_t>(std::count(notes.begin(), notes.end(), '\n')),
+        c.directories.size() + (c.overwrite == relief::Overwrite::refuse ? c.there.size() : 0))
+        << notes;
+    for (const int tile : c.directories) {
+        EXPECT_NE(notes.find("relief-tiles: skipped " + tileName(tile) +
+                             ": cannot replace it: Is a directory\n"),
+                  std::string::npos)
+            << notes;
+    }
+    for (int tile = 0; tile < rowTiles; ++tile) {
+        const fs::path path = again.path() / tileName(tile);
+        const auto among = [tile](const std::vector<int>& tiles) {
+            return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+        };
+        if (among(c.directories)) {
+            EXPECT_TRUE(fs::is_directory(path)) << tile;
+        } else if (among(c.there) && c.overwrite == relief::Overwrite::refuse) {
+            EXPECT_EQ(testsupport::fileContents(path), "  123") << tile;
+        } else {
+            EXPECT_TRUE(testsupport::fileContents(path) ==
+                        testsupport::fileContents(clean.path() / tileName(tile)))
+                << "tile " << tile;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Reimport,
+    testing::Values(
+        ReimportCase{"some_there",
+                     {1, 3},
+                     {},
+                     relief::Overwrite::refuse,
+                     "relief-tiles: 3 tiles written, 2 skipped, 0 values clamped, 0 cells "
+                     "without data\n"},
+        ReimportCase{"forced_beside_a_directory",
+                     {0, 3},
+                     {2},
+                     relief::Overwrite::replace,
+                     "relief-tiles: 4 tiles written, 1 skipped, 0 values clamped, 0 cells "
+                     "without data\n"},
+        ReimportCase{"a_directory",
+                     {},
+                     {1},
+                     relief::Overwrite::refuse,
+                     "relief-tiles: 4 tiles written, 1 skipped, 0 values clamped, 0 cells "
+                     "without data\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What a field cannot hold, or the viewer cannot read, is clamped and counted; the rest is
 // rounded, halves away from zero.

@@ -76,6 +76,21 @@ TEST_P(TileWriterTest, ALinkInTheTilesPlaceIsNeitherFollowedNorReplacedUnlessFor
     EXPECT_FALSE(fs::exists(outside / "target"));
 }
 
+// A directory in the tile's place is refused apart from other failures, so that an import can
+// skip it and go on.
+TEST_P(TileWriterTest, ADirectoryInTheTilesPlaceIsNotReplaced) {
+    fs::create_directory(tile());
+    try {
+        write("  100", Overwrite::replace);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const relief::TileNotReplaced& refused) {
+        EXPECT_EQ(refused.reason(), "Is a directory");
+    }
+    EXPECT_EQ(write("  100", Overwrite::refuse), WriteOutcome::skipped);
+    EXPECT_TRUE(fs::is_directory(tile()));
+    EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"30088.30S"});
+}
+
 TEST_P(TileWriterTest, AFailureSaysWhereAndLeavesNothing) {
     const fs::path missing = directory.path() / "missing";
     EXPECT_THROW(relief::writeTile(missing, "30088.30S", "  100", Overwrite::refuse, GetParam()),

@@ -3,7 +3,9 @@
 #include <gdal_priv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "core/tiles/tile_file_name.h"
@@ -13,6 +15,8 @@
 #include "tools/relief_tiles/progress_meter.h"
 #include "tools/relief_tiles/raster_source.h"
 #include "tools/relief_tiles/tile_plan.h"
+#include "tools/relief_tiles/tile_temporaries.h"
+#include "tools/relief_tiles/tile_writer.h"
 #include "tools/relief_tiles/tool_error.h"
 
 namespace relief {
@@ -27,23 +31,49 @@ void checkDirectory(const std::filesystem::path& directory) {
     }
 }
 
-// The planned tiles that are to be written: those not there yet, and the empty ones that the
-// viewers leave for a missing tile, or every one with --force. The others are named and counted
-// here, before the meter starts.
-std::vector<TileSite> tilesToWrite(const TilePlan& plan, const ImportRequest& request,
-                                   std::size_t& skipped, std::ostream& err) {
-    std::vector<TileSite> tiles;
-    for (const TileSite& tile : plan.tiles) {
-        const std::string name = core::tileFileName(tile.key);
-        if (request.overwrite == Overwrite::replace || !tileExists(request.directory, name) ||
-            emptyTile(request.directory, name)) {
-            tiles.push_back(tile);
-            continue;
-        }
-        noteSkipped(name, err);
-        ++skipped;
+// What becomes of a planned tile: it is written where nothing has its name, where an empty file
+// has it (as the viewers leave for a missing tile), and with --force where anything but a
+// directory has it, which no rename replaces. A tile left is named here, before the meter
+// starts.
+TileTask taskFor(const ImportRequest& request, const std::string& name, std::ostream& err) {
+    if (directoryInPlace(request.directory, name)) {
+        noteNotReplaced(NotReplaced{name, std::strerror(EISDIR)}, err);
+        return TileTask::leave;
     }
-    return tiles;
+    if (request.overwrite == Overwrite::replace || !tileExists(request.directory, name) ||
+        emptyTile(request.directory, name)) {
+        return TileTask::write;
+    }
+    noteSkipped(name, err);
+    return TileTask::leave;
+}
+
+struct ImportWork {
+    // The spans with a tile to write, each as a whole import forms it.
+    std::vector<TileSpan> spans;
+    std::vector<TileSite> written;
+    std::size_t left = 0;
+};
+
+ImportWork importWork(const TilePlan& plan, std::size_t spanTiles, const ImportRequest& request,
+                      std::ostream& err) {
+    ImportWork work;
+    auto site = plan.tiles.begin();
+    for (TileSpan& span : spansOf(plan.tiles, spanTiles)) {
+        bool writes = false;
+        for (SpanTile& tile : span.tiles) {
+            tile.task = taskFor(request, core::tileFileName(tile.key), err);
+            if (tile.task == TileTask::write) {
+                work.written.push_back(*site);
+                writes = true;
+            } else {
+                ++work.left;
+            }
+            ++site;
+        }
+        if (writes) work.spans.push_back(std::move(span));
+    }
+    return work;
 }
 
 }  // namespace
@@ -55,15 +85,15 @@ void runImport(const ImportRequest& request, std::ostream& out, std::ostream& er
     const RasterSource source(request.sources, request.band);
     noteBand(source.facts(), request.band, err);
     const TilePlan plan = planTiles(source, request.area, request.naming);
-    std::size_t skipped = 0;
-    const std::vector<TileSite> tiles = tilesToWrite(plan, request, skipped, err);
+    noteRemovedTemporaries(removeStaleTemporaries(request.directory), request.directory, err);
+    ImportWork work = importWork(plan, spanTiles(source.facts()), request, err);
 
     ProgressMeter meter(
         stderr, ::isatty(STDERR_FILENO) ? ProgressMeter::Shown::yes : ProgressMeter::Shown::no);
     ImportCounts counts;
-    if (!tiles.empty()) {
-        const ImportJob job{source.sharedFacts(), spansOf(tiles, spanTiles(source.facts())),
-                            request.directory, request.overwrite,
+    if (!work.spans.empty()) {
+        const ImportJob job{source.sharedFacts(), std::move(work.spans), request.directory,
+                            request.overwrite,
                             request.threads > 0 ? request.threads : availableProcessors()};
         try {
             counts = runImportJob(job, [&](double complete) { meter.advance(complete); });
@@ -74,8 +104,9 @@ void runImport(const ImportRequest& request, std::ostream& out, std::ostream& er
     }
     meter.advance(1.0);
     for (const std::string& name : counts.madeMeanwhile) noteSkipped(name, err);
-    counts.skipped += skipped;
-    noteUnviewable(tiles, request.naming, err);
+    for (const NotReplaced& tile : counts.notReplaced) noteNotReplaced(tile, err);
+    counts.skipped += work.left;
+    noteUnviewable(work.written, request.naming, err);
     summarise(counts, out);
 }
 

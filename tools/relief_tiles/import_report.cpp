@@ -48,6 +48,17 @@ void noteSkipped(const std::string& name, std::ostream& err) {
     err << "relief-tiles: skipped " << name << ": it exists (--force replaces it)\n";
 }
 
+void noteNotReplaced(const NotReplaced& tile, std::ostream& err) {
+    err << "relief-tiles: skipped " << tile.name << ": cannot replace it: " << tile.reason << '\n';
+}
+
+void noteRemovedTemporaries(std::size_t count, const std::filesystem::path& directory,
+                            std::ostream& err) {
+    if (count == 0) return;
+    err << "relief-tiles: removed " << count << " temporary " << (count == 1 ? "file" : "files")
+        << " that an import cut off left in " << directory.string() << '\n';
+}
+
 void noteUnviewable(const std::vector<TileSite>& written, const TileNaming& naming,
                     std::ostream& err) {
     const std::size_t now = unviewable(written, naming);

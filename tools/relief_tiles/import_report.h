@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <vector>
@@ -18,6 +20,12 @@ namespace relief {
 void noteBand(const SourceFacts& source, const std::optional<int>& band, std::ostream& err);
 
 void noteSkipped(const std::string& name, std::ostream& err);
+// A tile left because its name holds what even --force cannot replace.
+void noteNotReplaced(const NotReplaced& tile, std::ostream& err);
+
+// The temporaries of runs cut off that were removed from DIRECTORY, when there were any.
+void noteRemovedTemporaries(std::size_t count, const std::filesystem::path& directory,
+                            std::ostream& err);
 
 // How many of the tiles written no viewer can name a block for, and the numbering that would
 // let them be named; nothing when every tile can be.

@@ -93,7 +93,7 @@ class JobRun {
     // Brings the meter up to date until every thread has finished.
     void watch(const std::function<void(double)>& progress) {
         std::size_t total = 0;
-        for (const TileSpan& span : job_.spans) total += span.keys.size();
+        for (const TileSpan& span : job_.spans) total += span.tiles.size();
         std::unique_lock lock(finishedMutex_);
         while (!finishedChanged_.wait_for(lock, meterInterval,
                                           [&] { return finished_ == progress_.size(); })) {
@@ -118,8 +118,11 @@ class JobRun {
             all.withoutData += counts.withoutData;
             all.madeMeanwhile.insert(all.madeMeanwhile.end(), counts.madeMeanwhile.begin(),
                                      counts.madeMeanwhile.end());
+            all.notReplaced.insert(all.notReplaced.end(), counts.notReplaced.begin(),
+                                   counts.notReplaced.end());
         }
         std::sort(all.madeMeanwhile.begin(), all.madeMeanwhile.end());
+        std::sort(all.notReplaced.begin(), all.notReplaced.end());
         return all;
     }
 
@@ -137,20 +140,31 @@ class JobRun {
             const TileSpan& span = job_.spans[next];
             if (!source) source.emplace(job_.source);
             progress.fraction.store(0.0, std::memory_order_relaxed);
-            progress.tiles.store(span.keys.size(), std::memory_order_relaxed);
+            progress.tiles.store(span.tiles.size(), std::memory_order_relaxed);
             const WarpedTileRow row(*source, span.latitude, span.firstLongitude,
-                                    static_cast<int>(span.keys.size()), warpProgress, &progress);
-            for (std::size_t n = 0; n < span.keys.size(); ++n) {
-                std::vector<double> samples = row.tile(static_cast<int>(n));
-                fillWithoutData(samples, counts);
-                const std::string name = core::tileFileName(span.keys[n]);
-                count(writeTile(job_.directory, name, encoder.encode(samples), job_.overwrite),
-                      name, counts);
+                                    static_cast<int>(span.tiles.size()), warpProgress, &progress);
+            for (std::size_t n = 0; n < span.tiles.size(); ++n) {
+                if (span.tiles[n].task == TileTask::write) {
+                    writeOne(row.tile(static_cast<int>(n)), span.tiles[n].key, encoder, counts);
+                }
             }
             progress.tiles.store(0, std::memory_order_relaxed);
-            tilesDone_.fetch_add(span.keys.size(), std::memory_order_relaxed);
+            tilesDone_.fetch_add(span.tiles.size(), std::memory_order_relaxed);
         }
         counts.clamped = encoder.clamped();
+    }
+
+    void writeOne(std::vector<double> samples, core::TileKey key, FieldEncoder& encoder,
+                  ImportCounts& counts) const {
+        fillWithoutData(samples, counts);
+        const std::string name = core::tileFileName(key);
+        try {
+            count(writeTile(job_.directory, name, encoder.encode(samples), job_.overwrite), name,
+                  counts);
+        } catch (const TileNotReplaced& refused) {
+            ++counts.skipped;
+            counts.notReplaced.push_back(NotReplaced{name, refused.reason()});
+        }
     }
 
     const ImportJob& job_;
@@ -173,11 +187,11 @@ std::vector<TileSpan> spansOf(const std::vector<TileSite>& tiles, std::size_t mo
     for (const TileSite& tile : tiles) {
         const bool follows =
             !spans.empty() && spans.back().latitude == tile.latitude &&
-            spans.back().firstLongitude + static_cast<int>(spans.back().keys.size()) ==
+            spans.back().firstLongitude + static_cast<int>(spans.back().tiles.size()) ==
                 tile.longitude &&
-            spans.back().keys.size() < most;
+            spans.back().tiles.size() < most;
         if (!follows) spans.push_back(TileSpan{tile.latitude, tile.longitude, {}});
-        spans.back().keys.push_back(tile.key);
+        spans.back().tiles.push_back(SpanTile{tile.key, TileTask::write});
     }
     return spans;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/relief_tiles/tile_temporaries.h"
 #include "tools/relief_tiles/tool_error.h"
 
 namespace relief {
@@ -30,11 +31,28 @@ bool noHardLinks(int error) {
 }
 
 // A hidden name beside the tile's, of this process: a stale one of an earlier, killed run is
-// passed over by the next attempt.
+// passed over by the next attempt, and removed by the next import into the directory.
 std::filesystem::path temporaryName(const std::filesystem::path& directory, std::string_view name,
                                     int attempt) {
-    return directory / ("." + std::string(name) + "." + std::to_string(::getpid()) + "." +
-                        std::to_string(attempt) + ".tmp");
+    return directory / temporaryTileName(name, ::getpid(), attempt);
+}
+
+// Where a rename fails for what the tile's name holds rather than for the directory: a
+// directory, a mount point, or a file of another user in a sticky directory. EPERM and EBUSY
+// count only when the name is there, since a file system that cannot rename at all says EPERM
+// too, and that is a failure of the whole import.
+bool unreplaceable(int error, const std::filesystem::path& target) {
+    if (error == EISDIR || error == ENOTEMPTY || error == EEXIST) return true;
+    struct stat status {};
+    return (error == EPERM || error == EBUSY) && ::lstat(target.c_str(), &status) == 0;
+}
+
+// Gives the temporary TEMPORARY the tile's name TARGET, over what has it.
+void renameOver(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    if (::rename(temporary.c_str(), target.c_str()) == 0) return;
+    const int error = errno;
+    if (unreplaceable(error, target)) throw TileNotReplaced(target, std::strerror(error));
+    throw ToolError(failure("cannot write", target, error));
 }
 
 void writeAll(int descriptor, std::string_view bytes, const std::filesystem::path& shownAs) {
@@ -119,9 +137,7 @@ class NamedTemporaryFile {
     }
 
     void renameAs(const std::filesystem::path& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            throw ToolError(failure("cannot write", target, errno));
-        }
+        renameOver(path_, target);
         made_ = false;
     }
 
@@ -168,10 +184,11 @@ std::optional<WriteOutcome> writeUnnamed(const std::filesystem::path& directory,
             if (errno == EEXIST) continue;
             return std::nullopt;
         }
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            const int error = errno;
+        try {
+            renameOver(temporary, target);
+        } catch (...) {
             ::unlink(temporary.c_str());
-            throw ToolError(failure("cannot write", target, error));
+            throw;
         }
         return replaced;
     }
@@ -197,6 +214,12 @@ bool emptyTile(const std::filesystem::path& directory, std::string_view name) {
     struct stat status {};
     const std::filesystem::path path = directory / name;
     return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
+bool directoryInPlace(const std::filesystem::path& directory, std::string_view name) {
+    struct stat status {};
+    const std::filesystem::path path = directory / name;
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace relief
