@@ -61,32 +61,40 @@ std::size_t readSome(const std::filesystem::path& file, int fd, std::vector<char
     }
 }
 
+// The file read through to its end. It may grow meanwhile; past the limit the viewer could
+// not have opened it.
+CheckedFile readThrough(const std::filesystem::path& file, int fd, std::size_t blockBytes) {
+    std::vector<char> block(std::max<std::size_t>(blockBytes, 1));
+    TileScan scan;
+    std::uint64_t length = 0;
+    while (const std::size_t got = readSome(file, fd, block)) {
+        length += got;
+        if (length >= viewerFileLimitBytes) {
+            return CheckedFile{FileRefusal::fourGibOrMore, length, {}};
+        }
+        scan.take(std::string_view(block.data(), got));
+    }
+    return CheckedFile{std::nullopt, length, std::move(scan).finish()};
+}
+
 }  // namespace
 
 CheckedFile checkTileFile(const std::filesystem::path& file, std::size_t blockBytes) {
     // A device or FIFO in a tile's place is not opened at all, as the viewer's DOS does: opening
-    // some devices acts on them. The opened file's own status decides, so that one put in its
-    // place between the look and the open is refused all the same.
+    // some devices acts on them. A directory opens harmlessly for reading. The opened file's own
+    // status decides, so that a FIFO or device put in its place between the look and the open
+    // is refused all the same.
     struct stat status {};
-    if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+    if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode)) {
         return CheckedFile{kindRefused(status.st_mode), 0, {}};
+    }
     const FileDescriptor fd(openForReading(file));
     if (::fstat(fd.get(), &status) != 0) cannotRead(file, errno);
     if (const auto refused = kindRefused(status.st_mode)) return CheckedFile{refused, 0, {}};
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size >= viewerFileLimitBytes) return CheckedFile{FileRefusal::fourGibOrMore, size, {}};
-
-    // The file may grow while it is read; past the limit the viewer could not have opened it.
-    std::vector<char> block(std::max<std::size_t>(blockBytes, 1));
-    TileScan scan;
-    std::uint64_t length = 0;
-    while (const std::size_t got = readSome(file, fd.get(), block)) {
-        length += got;
-        if (length >= viewerFileLimitBytes)
-            return CheckedFile{FileRefusal::fourGibOrMore, length, {}};
-        scan.take(std::string_view(block.data(), got));
-    }
-    return CheckedFile{std::nullopt, length, std::move(scan).finish()};
+    return readThrough(file, fd.get(), blockBytes);
 }
 
 }  // namespace relief
