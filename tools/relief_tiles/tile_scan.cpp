@@ -40,8 +40,8 @@ void TileScan::takeField(std::string_view text) {
     }
 }
 
-// Counted by the bytes that follow each line end, so that nothing before the last few field
-// bytes needs keeping.
+// The line ends, and what follows a whole tile's fields, byte by byte. A line end is counted
+// as moving once five field bytes have followed it, so that nothing of the file needs keeping.
 void TileScan::takeLineEnds(std::string_view bytes) {
     std::size_t offset = check_.length;
     for (const char c : bytes) {
