@@ -16,6 +16,13 @@ tool() {
         "$relief_tiles" "$@"
 }
 
+# tool_in_time ARGUMENT...: the same, ended should it not end within the patience (status 124).
+tool_in_time() {
+    timeout -k 5 "$patience_s" env -i LC_ALL=C LSAN_OPTIONS="$LSAN_OPTIONS" \
+        TSAN_OPTIONS="$TSAN_OPTIONS" ${ASAN_OPTIONS+"ASAN_OPTIONS=$ASAN_OPTIONS"} \
+        ${UBSAN_OPTIONS+"UBSAN_OPTIONS=$UBSAN_OPTIONS"} "$relief_tiles" "$@"
+}
+
 # --help and -h, for the tool and each command: its usage first, a line for each part, nothing
 # on standard error.
 while IFS='|' read -r command part; do
@@ -120,5 +127,30 @@ tool check --strict whole.30S truncated.30S newline.30S >out 2>&1
 expect_status "check --strict of three files, one truncated" 1 $?
 tool check --strict whole.30S newline.30S >out 2>&1
 expect_status "check --strict of whole tiles" 0 $?
+
+# What the viewer's DOS refuses at its open, check refuses at once without reading it: a FIFO
+# (never waited on for a writer), a device, a directory, and a file of 4 GiB or more (sparse,
+# where the file system makes one). One line on standard output, status 1 however strict.
+mkfifo fifo.30S
+mkdir folder.30S
+refused='the viewer cannot open it (Path/File access error)'
+cases="fifo.30S|a FIFO, not a regular file
+folder.30S|a directory, not a regular file
+/dev/zero|a device, not a regular file"
+if truncate -s 4G big.30S 2>/dev/null; then
+    cases+=$'\n''big.30S|4294967296 bytes, 4 GiB or more'
+else
+    echo "check of a 4 GiB file: skipped, the file system makes no sparse file of 4 GiB" >&2
+fi
+while IFS='|' read -r file line; do
+    for strict in "" --strict; do
+        what="check $strict $file"
+        tool_in_time check $strict "$file" >out 2>err
+        expect_status "$what" 1 $?
+        [ -s err ] && fail "$what: standard error: $(cat err)"
+        [ "$(cat out)" = "$file: $line: $refused" ] || fail "$what: $(cat out)"
+    done
+done <<<"$cases"
+rm -f big.30S
 
 finish

@@ -1,13 +1,20 @@
 #include "tools/relief_tiles/tile_check.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/temporary_directory.h"
+#include "tools/relief_tiles/tile_file.h"
 
 namespace {
 
@@ -16,6 +23,7 @@ using relief::checkTileBytes;
 using relief::FieldFault;
 using relief::Strictness;
 using relief::TileCheck;
+using relief::TileScan;
 
 std::string repeated(std::string_view field, int times) {
     std::string bytes;
@@ -41,12 +49,8 @@ const std::string wholeTile = repeated(" -100", 7200) + repeated(" 4321", 7200);
 
 class TileCheckCases : public testing::TestWithParam<CheckCase> {};
 
-// The closing sample is the short last read: after whole fields it is 0, after leftover bytes
-// it is what they spell.
-TEST_P(TileCheckCases, CountsFieldsAndSamplesAsTheViewerReadsThem) {
-    const CheckCase& c = GetParam();
-    const TileCheck check = checkTileBytes(c.bytes);
-    EXPECT_EQ(check.length, c.bytes.size());
+void expectCheck(const TileCheck& check, const CheckCase& c, std::size_t length) {
+    EXPECT_EQ(check.length, length);
     EXPECT_EQ(check.wholeFields, c.wholeFields);
     EXPECT_EQ(check.leftoverBytes, c.leftoverBytes);
     EXPECT_EQ(check.samples, c.wholeFields + 1);
@@ -58,6 +62,22 @@ TEST_P(TileCheckCases, CountsFieldsAndSamplesAsTheViewerReadsThem) {
     EXPECT_EQ(check.lineEndBytes, c.lineEndBytes);
     EXPECT_EQ(check.fieldMovingLineEndBytes, c.fieldMovingLineEndBytes);
     EXPECT_EQ(check.wholeTile, c.wholeTile);
+}
+
+// The closing sample is the short last read: after whole fields it is 0, after leftover bytes
+// it is what they spell. The same whether the bytes come at once or in pieces that split
+// fields and runs of line ends anywhere.
+TEST_P(TileCheckCases, CountsFieldsAndSamplesAsTheViewerReadsThem) {
+    const CheckCase& c = GetParam();
+    expectCheck(checkTileBytes(c.bytes), c, c.bytes.size());
+    for (const std::size_t piece : {1, 2, 3, 4, 6, 7, 4096}) {
+        SCOPED_TRACE(testing::Message() << "in pieces of " << piece << " bytes");
+        TileScan scan;
+        for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+            scan.take(std::string_view(c.bytes).substr(at, piece));
+        }
+        expectCheck(std::move(scan).finish(), c, c.bytes.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,6 +245,212 @@ TEST(TileCheck, StatusIsOneWhenAnyFileWouldStopTheViewerOrCannotBeRead) {
     const std::vector<std::filesystem::path> missing{good, directory.path() / "none.30S"};
     EXPECT_EQ(relief::runCheck(missing, Strictness::viewerReads, out, err), 1);
     EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+}
+
+namespace blocks {
+
+using relief::checkBlockBytes;
+
+// The fields that fit before the first block boundary, "  100" each; the next field straddles
+// the boundary, since a block is no whole number of fields.
+static_assert(checkBlockBytes % 5 != 0);
+constexpr std::size_t before = checkBlockBytes / 5;
+const std::string upToTheBoundary = repeated("  100", static_cast<int>(before));
+// The same up to the second boundary.
+constexpr std::size_t beforeSecond = 2 * checkBlockBytes / 5;
+const std::string upToTheSecondBoundary = repeated("  100", static_cast<int>(beforeSecond));
+
+}  // namespace blocks
+
+class TileFileBlocks : public testing::TestWithParam<CheckCase> {};
+
+// A file read block by block gives what its bytes give at once, whatever straddles a boundary.
+TEST_P(TileFileBlocks, ReadsFieldsAcrossBlockBoundaries) {
+    const CheckCase& c = GetParam();
+    const testsupport::TemporaryDirectory directory;
+    const auto file = directory.path() / "tile.30S";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    const relief::CheckedFile checked = relief::checkTileFile(file);
+    EXPECT_FALSE(checked.refusal);
+    EXPECT_EQ(checked.length, c.bytes.size());
+    expectCheck(checked.check, c, c.bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, TileFileBlocks,
+    testing::Values(
+        CheckCase{
+            "ending_before_the_boundary", blocks::upToTheBoundary, blocks::before, 0, 0, 100, {}},
+        CheckCase{
+            "ending_at_the_boundary", blocks::upToTheBoundary + " ", blocks::before, 1, 0, 100, {}},
+        CheckCase{"closing_sample_across",
+                  blocks::upToTheBoundary + "  1",
+                  blocks::before,
+                  3,
+                  1,
+                  100,
+                  {}},
+        CheckCase{"fault_across",
+                  blocks::upToTheBoundary + " 1.5%  200",
+                  blocks::before + 2,
+                  0,
+                  0,
+                  200,
+                  {blocks::before * 5}},
+        CheckCase{"fault_across_the_second_boundary",
+                  blocks::upToTheSecondBoundary + "99999",
+                  blocks::beforeSecond + 1,
+                  0,
+                  0,
+                  100,
+                  {blocks::beforeSecond * 5}},
+        // CR at the block's last byte, LF at the next one's first: both move the fields after.
+        CheckCase{"line_end_across",
+                  blocks::upToTheBoundary + "\r\n  3  200",
+                  blocks::before + 2,
+                  0,
+                  0,
+                  200,
+                  {},
+                  2,
+                  2},
+        CheckCase{"line_end_at_the_end_across",
+                  blocks::upToTheBoundary + "  1\r\n",
+                  blocks::before + 1,
+                  0,
+                  0,
+                  100,
+                  {},
+                  2,
+                  0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files the viewer's DOS refuses at their open: one line each on the report, status 1 however
+// strict, nothing read.
+TEST(TileCheck, RefusesWhatIsNoRegularFileAsTheViewerDoes) {
+    const testsupport::TemporaryDirectory directory;
+    const std::string refused = ": the viewer cannot open it (Path/File access error)\n";
+    const struct {
+        std::filesystem::path file;
+        std::string line;
+    } cases[] = {
+        {directory.path(), "a directory, not a regular file"},
+        {"/dev/zero", "a device, not a regular file"},
+        // Empty, it would otherwise pass as a file of no bytes.
+        {"/dev/null", "a device, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        for (const Strictness strictness : {Strictness::viewerReads, Strictness::wholeTile}) {
+            std::ostringstream out;
+            std::ostringstream err;
+            const std::vector<std::filesystem::path> files{c.file};
+            EXPECT_EQ(relief::runCheck(files, strictness, out, err), 1) << c.file;
+            EXPECT_EQ(out.str(), c.file.string() + ": " + c.line + refused);
+            EXPECT_EQ(err.str(), "");
+        }
+    }
+}
+
+// Kept past what a tile can hold, the faults would cost memory without bound.
+TEST(TileCheck, ListsAsManyFaultsAsATileHasSamplesAndCountsTheRest) {
+    const std::string bytes = repeated("1e999", static_cast<int>(relief::listedFaultLimit) + 2);
+    const TileCheck check = checkTileBytes(bytes);
+    EXPECT_EQ(check.faults.size(), relief::listedFaultLimit);
+    EXPECT_EQ(check.faults.back().offset, (relief::listedFaultLimit - 1) * 5);
+    EXPECT_EQ(check.unlistedFaults, 2u);
+
+    const testsupport::TemporaryDirectory directory;
+    const auto file = directory.path() / "bad.30S";
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::filesystem::path> files{file};
+    EXPECT_EQ(relief::runCheck(files, Strictness::viewerReads, out, err), 1);
+    const std::string last = file.string() + ": 2 more fields that would stop the viewer\n";
+    ASSERT_GE(out.str().size(), last.size());
+    EXPECT_EQ(out.str().substr(out.str().size() - last.size()), last);
+}
+
+namespace memory {
+
+long peakKibibytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A sparse file of this size, or nothing where the file system cannot make one.
+std::optional<std::filesystem::path> sparseFile(const std::filesystem::path& directory,
+                                                std::uint64_t size) {
+    const auto file = directory / "sparse.30S";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return std::nullopt;
+    const bool made = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    ::close(fd);
+    if (!made) return std::nullopt;
+    return file;
+}
+
+}  // namespace memory
+
+// The old check read the whole file first: 4 GiB of it, and gigabytes more for its fields.
+TEST(TileCheck, ReportsAFileOf4GibOrMoreWithoutReadingIt) {
+    const testsupport::TemporaryDirectory directory;
+    const auto file = memory::sparseFile(directory.path(), relief::viewerFileLimitBytes);
+    if (!file) GTEST_SKIP() << "the file system makes no sparse file of 4 GiB";
+    const long peakBefore = memory::peakKibibytes();
+    for (const Strictness strictness : {Strictness::viewerReads, Strictness::wholeTile}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::vector<std::filesystem::path> files{*file};
+        EXPECT_EQ(relief::runCheck(files, strictness, out, err), 1);
+        EXPECT_EQ(out.str(), file->string() +
+                                 ": 4294967296 bytes, 4 GiB or more: the viewer cannot open it "
+                                 "(Path/File access error)\n");
+        EXPECT_EQ(err.str(), "");
+    }
+    constexpr long bound = 16 * 1024;
+    EXPECT_LT(memory::peakKibibytes() - peakBefore, bound);
+}
+
+// Read in blocks: the peak grows by far less than the file's size.
+TEST(TileCheck, ReadsAFileWithMemoryBoundedByTheBlock) {
+    const testsupport::TemporaryDirectory directory;
+    constexpr std::uint64_t size = 8 * 1024 * 1024 + 3;
+    const auto file = memory::sparseFile(directory.path(), size);
+    if (!file) GTEST_SKIP() << "the file system makes no sparse file";
+    const long peakBefore = memory::peakKibibytes();
+    const relief::CheckedFile checked = relief::checkTileFile(*file);
+    EXPECT_LT(memory::peakKibibytes() - peakBefore, static_cast<long>(size / 1024 / 4));
+    EXPECT_FALSE(checked.refusal);
+    // NUL fields read as 0, as the closing sample's missing bytes do.
+    CheckCase expected{"nuls", "", size / 5, size % 5, 0, 0, {}};
+    expectCheck(checked.check, expected, size);
+}
+
+// A FIFO is refused at once, never waited on for a writer. Should check wait all the same, a
+// writer opened at the deadline ends its wait, so that the test ends either way.
+TEST(TileCheckThreads, RefusesAFifoAtOnce) {
+    const testsupport::TemporaryDirectory directory;
+    const auto fifo = directory.path() / "fifo.30S";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::filesystem::path> files{fifo};
+    auto checking = std::async(std::launch::async, [&] {
+        return relief::runCheck(files, Strictness::viewerReads, out, err);
+    });
+    constexpr auto deadline = std::chrono::seconds(60);
+    if (checking.wait_for(deadline) != std::future_status::ready) {
+        ADD_FAILURE() << "check still waits on a FIFO after " << deadline.count() << " s";
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0) ::close(writer);
+    }
+    EXPECT_EQ(checking.get(), 1);
+    EXPECT_EQ(out.str(), fifo.string() +
+                             ": a FIFO, not a regular file: the viewer cannot open it (Path/File "
+                             "access error)\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

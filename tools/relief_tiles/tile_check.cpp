@@ -1,44 +1,19 @@
 #include "tools/relief_tiles/tile_check.h"
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "console/message_table.h"
-#include "core/tiles/numeric_value.h"
-#include "core/tiles/round_to_int16.h"
 #include "tools/relief_tiles/tile_fields.h"
+#include "tools/relief_tiles/tile_file.h"
 #include "tools/relief_tiles/tile_grid.h"
+#include "tools/relief_tiles/tool_error.h"
 
 namespace relief {
 
 namespace {
 
 constexpr auto field = static_cast<std::size_t>(fieldBytes);
-constexpr std::size_t tileBytes = static_cast<std::size_t>(cellsPerTile) * field;
-
-// The bytes of sample n as the viewer's field buffer holds them: up to 5 of the file, the
-// rest NULs.
-std::array<char, field> sampleField(std::string_view bytes, std::size_t n) {
-    std::array<char, field> buffer{};
-    const std::string_view delivered = bytes.substr(std::min(n * field, bytes.size()), field);
-    std::copy(delivered.begin(), delivered.end(), buffer.begin());
-    return buffer;
-}
-
-bool lineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// Blanks and line ends read as 0, so the closing sample of a whole tile's leftover is 0.
-bool blankOrLineEnd(char c) {
-    return c == ' ' || lineEnd(c);
-}
 
 void report(const std::filesystem::path& file, const TileCheck& check, std::ostream& out) {
     out << file.string() << ": " << check.length << " bytes, " << check.wholeFields
@@ -68,74 +43,62 @@ void report(const std::filesystem::path& file, const TileCheck& check, std::ostr
         out << file.string() << ": byte " << fault.offset << ": "
             << console::errorMessage(fault.error) << '\n';
     }
-}
-
-// The line-end bytes after which 5 bytes or more that are no line ends follow.
-std::size_t fieldMovingLineEnds(std::string_view bytes) {
-    std::size_t moving = 0;
-    std::size_t fieldBytesAfter = 0;
-    for (auto c = bytes.rbegin(); c != bytes.rend(); ++c) {
-        if (!lineEnd(*c)) {
-            ++fieldBytesAfter;
-        } else if (fieldBytesAfter >= field) {
-            ++moving;
-        }
+    if (check.unlistedFaults > 0) {
+        out << file.string() << ": " << check.unlistedFaults
+            << " more fields that would stop the viewer\n";
     }
-    return moving;
 }
 
-bool wholeTile(std::string_view bytes) {
-    if (bytes.size() < tileBytes || bytes.size() >= tileBytes + field) return false;
-    const std::string_view fields = bytes.substr(0, tileBytes);
-    const std::string_view after = bytes.substr(tileBytes);
-    return std::none_of(fields.begin(), fields.end(), lineEnd) &&
-           std::all_of(after.begin(), after.end(), blankOrLineEnd);
+const char* refusedKind(FileRefusal refusal) {
+    switch (refusal) {
+        case FileRefusal::directory:
+            return "a directory, not a regular file";
+        case FileRefusal::fifo:
+            return "a FIFO, not a regular file";
+        case FileRefusal::device:
+            return "a device, not a regular file";
+        case FileRefusal::socket:
+            return "a socket, not a regular file";
+        case FileRefusal::notRegular:
+        case FileRefusal::fourGibOrMore:
+            break;
+    }
+    return "not a regular file";
+}
+
+// One line, with the run-time error that the viewer ends with when it meets such a tile.
+void reportRefusal(const std::filesystem::path& file, const CheckedFile& checked,
+                   std::ostream& out) {
+    out << file.string() << ": ";
+    if (*checked.refusal == FileRefusal::fourGibOrMore) {
+        out << checked.length << " bytes, 4 GiB or more";
+    } else {
+        out << refusedKind(*checked.refusal);
+    }
+    out << ": the viewer cannot open it ("
+        << console::errorMessage(errors::ErrorNumber::pathFileAccessError) << ")\n";
 }
 
 }  // namespace
-
-TileCheck checkTileBytes(std::string_view bytes) {
-    TileCheck check;
-    check.length = bytes.size();
-    check.wholeFields = bytes.size() / field;
-    check.leftoverBytes = bytes.size() % field;
-    check.lineEndBytes =
-        static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), lineEnd));
-    check.fieldMovingLineEndBytes = fieldMovingLineEnds(bytes);
-    check.wholeTile = wholeTile(bytes);
-    // Kept on purpose: the viewer's last read comes up short and still counts as a sample.
-    check.samples = check.wholeFields + 1;
-    for (std::size_t n = 0; n < check.samples; ++n) {
-        const std::array<char, field> text = sampleField(bytes, n);
-        try {
-            const std::int16_t altitude =
-                core::roundToInt16(core::numericValue(std::string_view(text.data(), text.size())));
-            check.lowest = std::min(check.lowest.value_or(altitude), altitude);
-            check.highest = std::max(check.highest.value_or(altitude), altitude);
-        } catch (const errors::RunTimeError& error) {
-            check.faults.push_back(FieldFault{n * field, error.number()});
-        }
-    }
-    return check;
-}
 
 int runCheck(std::span<const std::filesystem::path> files, Strictness strictness, std::ostream& out,
              std::ostream& err) {
     int status = 0;
     for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::error_code ignored;
-        if (!in || std::filesystem::is_directory(file, ignored)) {
-            err << "relief-tiles: cannot read " << file.string() << ": "
-                << (in ? std::strerror(EISDIR) : std::strerror(errno)) << '\n';
+        try {
+            const CheckedFile checked = checkTileFile(file);
+            if (checked.refusal) {
+                reportRefusal(file, checked, out);
+                status = 1;
+                continue;
+            }
+            report(file, checked.check, out);
+            if (!checked.check.faults.empty()) status = 1;
+            if (strictness == Strictness::wholeTile && !checked.check.wholeTile) status = 1;
+        } catch (const ToolError& error) {
+            err << "relief-tiles: " << error.what() << '\n';
             status = 1;
-            continue;
         }
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        const TileCheck check = checkTileBytes(bytes);
-        report(file, check, out);
-        if (!check.faults.empty()) status = 1;
-        if (strictness == Strictness::wholeTile && !check.wholeTile) status = 1;
     }
     return status;
 }
