@@ -67,7 +67,7 @@ $(WEB_BUILD)/native/fontgen: tools/fontgen/fontgen.cpp pc/vga/code_page_437.h
 	@$(CXX) -std=c++20 -O2 -Wall -Wextra -I. $< -lz -o $@
 
 SAMPLE_BLOCK_SOURCES = tools/relief_tiles/sample_main.cpp tools/relief_tiles/sample_block.cpp \
-	tools/relief_tiles/tile_fields.cpp \
+	tools/relief_tiles/tile_fields.cpp tools/relief_tiles/tile_temporaries.cpp \
 	tools/relief_tiles/tile_writer.cpp core/tiles/tile_file_name.cpp
 $(WEB_BUILD)/native/sample-block: $(SAMPLE_BLOCK_SOURCES) $(wildcard tools/relief_tiles/*.h)
 	@$(CXX) -std=c++20 -O2 -Wall -Wextra -I. $(SAMPLE_BLOCK_SOURCES) -o $@
