@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "tools/relief_tiles/plan_limits.h"
 #include "tools/relief_tiles/source_transformer.h"
 #include "tools/relief_tiles/tool_error.h"
 
@@ -22,8 +23,6 @@ constexpr double halfRound = degreesRound / 2;
 constexpr int southernmostRow = -90;
 constexpr int northernmostRow = 89;
 constexpr double poleLatitude = 90.0;
-// Longitudes beyond this, in any round, are no place on the globe.
-constexpr double farthestLongitude = 1e6;
 // A source this close to a whole round of longitudes is taken as one.
 constexpr double wholeRoundTolerance = 1e-9;
 
@@ -66,7 +65,7 @@ double middleLongitude(const SourceFacts& facts, const SourceTransformer& transf
     if (facts.ownLongitudes) return (facts.ownLongitudes->west + facts.ownLongitudes->east) / 2;
     std::array<Point, 1> middle{Point{facts.width / 2.0, facts.height / 2.0}};
     transformer.toGeographic(middle);
-    return std::isnan(middle[0].x) ? 0.0 : middle[0].x;
+    return std::isfinite(middle[0].x) ? middle[0].x : 0.0;
 }
 
 // Whether the source's pixels hold the pole at LATITUDE: a projection centred on a pole has
@@ -83,6 +82,8 @@ Footprint footprintOf(const RasterSource& source, const SourceTransformer& trans
     footprint.middleLongitude = middleLongitude(facts, transformer);
     std::vector<Point> points = outline(facts.width, facts.height);
     transformer.toGeographic(points);
+    // On the globe, the longitudes as the source gives them: every number below stays small.
+    checkOnGlobe(facts.shownName, points);
     GeoBounds bounds{
         std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
@@ -99,9 +100,6 @@ Footprint footprintOf(const RasterSource& source, const SourceTransformer& trans
     }
     if (bounds.empty()) {
         throw ToolError(facts.shownName + ": its position cannot be carried into degrees");
-    }
-    if (std::abs(bounds.west) > farthestLongitude || std::abs(bounds.east) > farthestLongitude) {
-        throw ToolError(facts.shownName + ": its longitudes lie off the globe");
     }
     footprint.wholeRound = bounds.east - bounds.west >= degreesRound - wholeRoundTolerance;
     if (!facts.ownLongitudes) {
@@ -269,6 +267,7 @@ TilePlan planTiles(const RasterSource& source, const std::optional<GeoBounds>& a
     const SourceTransformer transformer(source.dataset(), source.geographic());
     TilePlan plan;
     plan.footprint = footprintOf(source, transformer);
+    checkWarpWindow(facts);
     const CentreTest test(facts, transformer);
     const std::vector<int> longitudes = candidateLongitudes(plan.footprint, naming);
     for (const int latitude : candidateLatitudes(plan.footprint)) {
@@ -285,6 +284,7 @@ TilePlan planTiles(const RasterSource& source, const std::optional<GeoBounds>& a
         });
         plan.tiles.insert(plan.tiles.end(), row.begin(), row.end());
     }
+    checkTileCount(facts.shownName, plan.tiles.size());
     if (plan.tiles.empty()) {
         const std::string covered = degreesText(plan.footprint.bounds);
         throw ToolError(area ? "the area misses the source, which covers " + covered

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "tools/relief_tiles/raster_source.h"
+#include "tools/relief_tiles/source_transformer.h"
+
+namespace relief {
+
+// What an import takes on at most. No real source comes near these; a source beyond them is
+// misplaced (metres labelled as degrees) or made to exhaust the machine.
+
+// A source's edges lie on the globe up to this many degrees beyond it: a world grid whose cells
+// are centred on the poles or on the antimeridian reaches half a cell past them, up to a cell of
+// 4 degrees.
+inline constexpr double globeToleranceDegrees = 2.0;
+// Every tile of the globe once.
+inline constexpr std::size_t mostPlannedTiles = 180 * 360;
+// The warper's window into the source for its smallest piece of a tile, in Float64 cells: a
+// source of cells down to about 25 cm stays within it.
+inline constexpr double mostWarpWindowBytes = 512.0 * 1024 * 1024;
+
+// Raises ToolError unless the source's outline, carried into degrees (a point that cannot be
+// carried is NaN and left out), lies on the globe: latitudes -90 to 90 and longitudes -180 to
+// 360, within the tolerance, as finite numbers.
+void checkOnGlobe(const std::string& shownName, std::span<const Point> outline);
+
+// Raises ToolError when resampling the source would need a window beyond the warper's most.
+void checkWarpWindow(const SourceFacts& facts);
+
+// Raises ToolError for a plan of more tiles than the globe holds.
+void checkTileCount(const std::string& shownName, std::size_t tiles);
+
+}  // namespace relief
