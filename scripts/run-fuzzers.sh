@@ -19,6 +19,7 @@ build=$(cd "$1" 2>/dev/null && pwd) || build=""
 seconds=$2
 fresh=${3:-}
 targets=(numeric_value tile_reader)
+targets+=(import_plan)
 # A single input of a few kilobytes that runs this long hangs, on any host; libFuzzer reports it
 # as a finding. It bounds a hang, it measures nothing.
 hang_seconds=60
