@@ -26,9 +26,9 @@
 namespace {
 
 // Geographic (in degrees and in grads), projected across the globe, polar, and none at all.
-constexpr std::array<const char*, 9> coordinateSystems{
-    "EPSG:4326", "EPSG:4269", "EPSG:4807", "EPSG:32632", "EPSG:32660",
-    "EPSG:3857", "EPSG:3413", "EPSG:3031", ""};
+constexpr std::array<const char*, 9> coordinateSystems{"EPSG:4326",  "EPSG:4269",  "EPSG:4807",
+                                                       "EPSG:32632", "EPSG:32660", "EPSG:3857",
+                                                       "EPSG:3413",  "EPSG:3031",  ""};
 
 // The input, in this order, each number little-endian: width and height (32 bits), the six
 // terms of the geotransform (64-bit doubles, any bits), a byte choosing the coordinate system,
@@ -116,12 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double& term : geoTransform) term = input.next<double>();
     const char* system = coordinateSystems[input.next<std::uint8_t>() % coordinateSystems.size()];
     const auto choice = input.next<std::uint8_t>();
-    const relief::TileNaming naming{
-        (choice & 1) != 0 ? relief::LongitudeNumbers::east : relief::LongitudeNumbers::signedDegrees,
-        (choice & 2) != 0 ? relief::LatitudeNumbers::fromSouthPole
-                          : relief::LatitudeNumbers::signedDegrees};
-    const std::optional<relief::GeoBounds> bounds =
-        (choice & 4) != 0 ? area(input) : std::nullopt;
+    const relief::TileNaming naming{(choice & 1) != 0 ? relief::LongitudeNumbers::east
+                                                      : relief::LongitudeNumbers::signedDegrees,
+                                    (choice & 2) != 0 ? relief::LatitudeNumbers::fromSouthPole
+                                                      : relief::LatitudeNumbers::signedDegrees};
+    const std::optional<relief::GeoBounds> bounds = (choice & 4) != 0 ? area(input) : std::nullopt;
     const std::string source = vrt(width, height, geoTransform, system);
     try {
         const relief::RasterSource opened({&source, 1}, std::nullopt);
