@@ -111,6 +111,13 @@ const MisplacedCase misplaced[] = {
      {-infinity, 1.0, 0.0, 1.0, 0.0, -1.0},
      "EPSG:4326",
      {"geotransform", "not finite"}},
+    // GDAL's transformer would take seconds on these corners, and for ever a little further.
+    {"mercator_far_from_its_origin",
+     2,
+     2,
+     {-1e13, 1e13, 0.0, 1e13, 0.0, -1e13},
+     "EPSG:3857",
+     {"1e+13 units from the origin", "beyond 1e+12"}},
     // 1 mm cells over 100 km: a window of gigabytes for a piece of two tile cells.
     {"cells_too_fine",
      100000000,

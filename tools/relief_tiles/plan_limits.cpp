@@ -31,6 +31,17 @@ std::string shortNumber(double value) {
 
 }  // namespace
 
+void checkNearOrigin(const std::string& shownName, std::span<const Point> points) {
+    for (const Point& p : points) {
+        const double distance = std::max(std::abs(p.x), std::abs(p.y));
+        if (!(distance > farthestCoordinate)) continue;
+        throw ToolError(shownName + ": it lies " + shortNumber(distance) +
+                        " units from the origin of its coordinate system, beyond " +
+                        shortNumber(farthestCoordinate) +
+                        " and any place on the globe: its position may be wrong");
+    }
+}
+
 void checkOnGlobe(const std::string& shownName, std::span<const Point> outline) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     GeoBounds edges{infinity, infinity, -infinity, -infinity};

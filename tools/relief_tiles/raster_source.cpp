@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/relief_tiles/gdal_errors.h"
+#include "tools/relief_tiles/plan_limits.h"
 #include "tools/relief_tiles/raw_vrt.h"
 #include "tools/relief_tiles/source_file.h"
 #include "tools/relief_tiles/source_transformer.h"
@@ -80,6 +81,27 @@ void checkFinite(const std::optional<std::array<double, 6>>& transform,
         return;
     }
     throw ToolError(shownName + ": its geotransform holds numbers that are not finite");
+}
+
+// The points that place the raster in its own system: its corners, or its control points.
+std::vector<Point> placingPoints(GDALDataset& dataset,
+                                 const std::optional<std::array<double, 6>>& transform) {
+    std::vector<Point> points;
+    if (!transform) {
+        const GDAL_GCP* gcps = dataset.GetGCPs();
+        for (int n = 0; n < dataset.GetGCPCount(); ++n) {
+            points.push_back({gcps[n].dfGCPX, gcps[n].dfGCPY});
+        }
+        return points;
+    }
+    const auto& t = *transform;
+    for (const double column : {0.0, static_cast<double>(dataset.GetRasterXSize())}) {
+        for (const double line : {0.0, static_cast<double>(dataset.GetRasterYSize())}) {
+            points.push_back(
+                {t[0] + column * t[1] + line * t[2], t[3] + column * t[4] + line * t[5]});
+        }
+    }
+    return points;
 }
 
 // The coordinate system that places the raster, by its geotransform or its control points.
@@ -243,6 +265,7 @@ RasterSource::RasterSource(std::span<const std::string> paths, std::optional<int
     facts->height = dataset_->GetRasterYSize();
     facts->geoTransform = geoTransformOf(*dataset_);
     checkFinite(facts->geoTransform, facts->shownName);
+    checkNearOrigin(facts->shownName, placingPoints(*dataset_, facts->geoTransform));
     facts->ownLongitudes = ownLongitudes(*facts);
     facts->onTheGrid = onTheGrid(*facts);
     facts->middleCell = middleCellOf(*dataset_, geographic_);
