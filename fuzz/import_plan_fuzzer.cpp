@@ -1,11 +1,12 @@
 // The import's plan on any size and placement of a source: opened by GDAL as a VRT of that size
-// and geotransform on one of a few coordinate systems, its cells never read. A refusal is an
-// outcome the plan defines; any other way out of it, and a plan that breaks a property below,
-// is a finding.
+// and geotransform on one of a few coordinate systems, its cells never read, and planned within
+// an area of a few degrees anywhere on the globe. A refusal is an outcome the plan defines; any
+// other way out of it, and a plan that breaks a property below, is a finding.
 
 #include <cpl_error.h>
 #include <gdal_priv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,6 @@
 
 #include "fuzz/finding.h"
 #include "tools/relief_tiles/command_values.h"
-#include "tools/relief_tiles/plan_limits.h"
 #include "tools/relief_tiles/raster_source.h"
 #include "tools/relief_tiles/tile_plan.h"
 #include "tools/relief_tiles/tool_error.h"
@@ -32,7 +32,7 @@ constexpr std::array<const char*, 9> coordinateSystems{"EPSG:4326",  "EPSG:4269"
 
 // The input, in this order, each number little-endian: width and height (32 bits), the six
 // terms of the geotransform (64-bit doubles, any bits), a byte choosing the coordinate system,
-// a byte choosing the naming and whether an area is given, and the area's four edges.
+// a byte choosing the naming, and the area's four edges.
 class Input {
   public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -75,25 +75,44 @@ std::string vrt(int width, int height, const std::array<double, 6>& geoTransform
     return text + "</GeoTransform><VRTRasterBand dataType=\"Int16\" band=\"1\"/></VRTDataset>";
 }
 
-// The area as import's command line takes it, or none when it would refuse the text.
+// A plan costs about the tiles it tests: a whole globe's takes seconds under the sanitizers, and
+// minutes where few cell centres can be carried into the source's pixels. Within an area of at
+// most these degrees (up to 3 x 5 tiles) an input costs well under a second, wherever the source
+// lies and however it is placed; the outline, the poles and the round of longitudes are still
+// worked out for the whole source.
+constexpr double mostAreaLatitudes = 2.0;
+constexpr double mostAreaLongitudes = 4.0;
+
+// The area as import's command line takes it, its north and east brought within the most; none
+// when the command line would refuse the text.
 std::optional<relief::GeoBounds> area(Input& input) {
     std::string text;
     for (int edge = 0; edge < 4; ++edge) {
         text += (edge == 0 ? "" : ",") + number(input.next<double>());
     }
+    relief::GeoBounds bounds;
     try {
-        return relief::parseArea(text);
+        bounds = relief::parseArea(text);
     } catch (const relief::UsageError&) {
         return std::nullopt;
     }
+    bounds.north = std::min(bounds.north, bounds.south + mostAreaLatitudes);
+    bounds.east = std::min(bounds.east, bounds.west + mostAreaLongitudes);
+    return bounds;
 }
 
-void checkPlan(const relief::TilePlan& plan) {
+// The most tiles an area of the most degrees reaches into: its edges may lie within tiles.
+constexpr std::size_t mostAreaTiles =
+    static_cast<std::size_t>((mostAreaLatitudes + 1) * (mostAreaLongitudes + 1));
+
+void checkPlan(const relief::TilePlan& plan, const relief::GeoBounds& area) {
     fuzz::check(!plan.tiles.empty(), "an empty plan was not refused");
-    fuzz::check(plan.tiles.size() <= relief::mostPlannedTiles, "a plan beyond the whole globe");
+    fuzz::check(plan.tiles.size() <= mostAreaTiles, "a plan of more tiles than the area reaches");
     std::set<std::pair<int, int>> names;
     for (const relief::TileSite& tile : plan.tiles) {
         fuzz::check(tile.latitude >= -90 && tile.latitude <= 89, "a tile off the globe");
+        fuzz::check(tile.latitude + 1 > area.south && tile.latitude < area.north,
+                    "a tile north or south of the area");
         fuzz::check(names.insert({tile.key.latitude, tile.key.longitude}).second,
                     "two tiles of one name in a plan");
     }
@@ -120,11 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                       : relief::LongitudeNumbers::signedDegrees,
                                     (choice & 2) != 0 ? relief::LatitudeNumbers::fromSouthPole
                                                       : relief::LatitudeNumbers::signedDegrees};
-    const std::optional<relief::GeoBounds> bounds = (choice & 4) != 0 ? area(input) : std::nullopt;
+    const std::optional<relief::GeoBounds> bounds = area(input);
+    if (!bounds) return 0;
     const std::string source = vrt(width, height, geoTransform, system);
     try {
         const relief::RasterSource opened({&source, 1}, std::nullopt);
-        checkPlan(relief::planTiles(opened, bounds, naming));
+        checkPlan(relief::planTiles(opened, bounds, naming), *bounds);
     } catch (const relief::ToolError&) {
         // A refusal, in one line, is what the plan does with a source it cannot take.
     }
