@@ -18,7 +18,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" 2>/dev/null && pwd) || build=""
 seconds=$2
 fresh=${3:-}
-targets=(numeric_value tile_reader tile_check)
+targets=(numeric_value tile_reader tile_check import_plan)
 # A single input of a few kilobytes that runs this long hangs, on any host; libFuzzer reports it
 # as a finding. It bounds a hang, it measures nothing.
 hang_seconds=60

@@ -83,6 +83,23 @@ PY
 # nothing written.
 echo "not a raster" >text.tif
 gdal_create -q -outsize 8 8 -bands 1 bare.tif || fail "gdal_create without georeferencing"
+# Cells of 1000 degrees, and metres of UTM labelled as degrees (gdal_translate -a_srs EPSG:4326
+# on a UTM raster): edges off the globe.
+gdal_create -q -outsize 2 2 -bands 1 -ot Int16 -a_srs EPSG:4326 -a_ullr 0 1000 2000 -1000 \
+    huge.tif || fail "gdal_create of huge cells"
+gdal_create -q -outsize 200 200 -bands 1 -ot Int16 -a_srs EPSG:4326 \
+    -a_ullr 400000 5100000 406000 5094000 utm.tif || fail "gdal_create of a UTM raster"
+# A VRT whose raw band reads a local file directly.
+head -c 14400 /dev/zero | tr '\0' 'A' >local.bin
+cat >raw.vrt <<'VRT'
+<VRTDataset rasterXSize="120" rasterYSize="120"><SRS>EPSG:4326</SRS>
+  <GeoTransform>10, 0.008333333333333333, 0, 51, 0, -0.008333333333333333</GeoTransform>
+  <VRTRasterBand dataType="Byte" band="1" subClass="VRTRawRasterBand">
+    <SourceFilename relativeToVRT="1">local.bin</SourceFilename>
+  </VRTRasterBand>
+</VRTDataset>
+VRT
+mkfifo fifo.tif
 mkdir empty
 while IFS='|' read -r what pattern arguments; do
     # shellcheck disable=SC2086
@@ -96,7 +113,19 @@ not a raster|^relief-tiles: cannot open text.tif: .*not recognized|text.tif --di
 no georeferencing|^relief-tiles: bare.tif is not georeferenced|bare.tif --dir empty
 area beside the source|^relief-tiles: the area misses the source|block.tif --dir empty --area 10,10,11,11
 directory missing|^relief-tiles: cannot write tiles into none: |block.tif --dir none
+cells of 1000 degrees|^relief-tiles: huge.tif: its edges lie off the globe, at latitudes -1000 to 1000 and longitudes 0 to 2000 degrees|huge.tif --dir empty
+metres labelled as degrees|^relief-tiles: utm.tif: its edges lie off the globe, .*coordinate system may be wrong|utm.tif --dir empty
+raw band of a VRT|^relief-tiles: raw.vrt reads a file directly .*--allow-raw-vrt imports it$|raw.vrt --dir empty
+FIFO|^relief-tiles: fifo.tif is a FIFO, not a file|fifo.tif --dir empty
+device|^relief-tiles: /dev/zero is a character device, not a file|/dev/zero --dir empty
 CASES
+
+# The raw band imported when allowed: every cell the file's "A", 65.
+mkdir raw
+"$tool" import raw.vrt --dir raw --allow-raw-vrt >out 2>err
+expect_status "raw band of a VRT, allowed" 0 $?
+expect_one_line "raw band of a VRT, allowed" out '^relief-tiles: 1 tiles written, '
+[ "$(head -c 5 raw/50010.30S)" = "   65" ] || fail "raw band of a VRT, allowed: $(head -c 20 raw/50010.30S)"
 
 # A directory that the user may not write into (as root, the user is nobody, for whom the
 # source and the work directory are readable).

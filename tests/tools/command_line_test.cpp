@@ -69,6 +69,7 @@ TEST_P(ImportArguments, FillTheRequest) {
     EXPECT_EQ(request.naming.longitudes, c.expected.naming.longitudes);
     EXPECT_EQ(request.naming.latitudes, c.expected.naming.latitudes);
     EXPECT_EQ(request.threads, c.expected.threads);
+    EXPECT_EQ(request.rawVrt, c.expected.rawVrt);
 }
 
 ImportRequest imported(std::vector<std::string> sources, std::optional<GeoBounds> area = {}) {
@@ -85,6 +86,7 @@ ImportRequest everyOption() {
     request.band = 2;
     request.naming = {LongitudeNumbers::east, LatitudeNumbers::fromSouthPole};
     request.threads = 3;
+    request.rawVrt = relief::RawVrt::allow;
     return request;
 }
 
@@ -92,10 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLine, ImportArguments,
     testing::Values(
         ImportCase{"defaults", {"import", "a.tif", "--dir", "out"}, imported({"a.tif"})},
-        ImportCase{"every_option",
-                   {"import", "a.tif", "--dir=out", "--force", "--band", "2", "--longitudes",
-                    "east", "b.tif", "--latitudes=from-south-pole", "--threads", "3"},
-                   everyOption()},
+        ImportCase{
+            "every_option",
+            {"import", "a.tif", "--dir=out", "--force", "--band", "2", "--longitudes", "east",
+             "b.tif", "--latitudes=from-south-pole", "--threads", "3", "--allow-raw-vrt"},
+            everyOption()},
         ImportCase{
             "signed_named",
             {"import", "a.tif", "--dir", "out", "--longitudes", "signed", "--latitudes", "signed"},
@@ -337,19 +340,19 @@ TEST_P(Help, ListsEveryPartWithinEightyColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Help,
-    testing::Values(HelpCase{"tool", {"--help"}, {"-h,--help", "import", "check", "sample"}},
-                    HelpCase{"tool_short", {"-h"}, {"-h,--help", "import", "check", "sample"}},
-                    HelpCase{"import",
-                             {"import", "--help"},
-                             {"SOURCE...", "-h,--help", "--dir DIR", "--area SOUTH,WEST,NORTH,EAST",
-                              "--force", "--band N", "--longitudes signed|east",
-                              "--latitudes signed|from-south-pole", "--threads N"}},
-                    HelpCase{"check", {"check", "-h"}, {"FILE...", "-h,--help", "--strict"}},
-                    HelpCase{"sample", {"sample", "--help"}, {"DIR", "-h,--help"}},
-                    // Help is asked for, so whatever else is wrong does not matter.
-                    HelpCase{"import_amiss",
-                             {"import", "--bogus", "--dir", "-h", "--band", "x"},
-                             {"--dir DIR"}}),
+    testing::Values(
+        HelpCase{"tool", {"--help"}, {"-h,--help", "import", "check", "sample"}},
+        HelpCase{"tool_short", {"-h"}, {"-h,--help", "import", "check", "sample"}},
+        HelpCase{"import",
+                 {"import", "--help"},
+                 {"SOURCE...", "-h,--help", "--dir DIR", "--area SOUTH,WEST,NORTH,EAST", "--force",
+                  "--band N", "--longitudes signed|east", "--latitudes signed|from-south-pole",
+                  "--threads N", "--allow-raw-vrt"}},
+        HelpCase{"check", {"check", "-h"}, {"FILE...", "-h,--help", "--strict"}},
+        HelpCase{"sample", {"sample", "--help"}, {"DIR", "-h,--help"}},
+        // Help is asked for, so whatever else is wrong does not matter.
+        HelpCase{
+            "import_amiss", {"import", "--bogus", "--dir", "-h", "--band", "x"}, {"--dir DIR"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, UsageIsTheCommandsOrTheTools) {

@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view importSynopsis =
     "relief-tiles import SOURCE... --dir DIR [--area SOUTH,WEST,NORTH,EAST]\n"
     "           [--force] [--band N] [--longitudes signed|east]\n"
-    "           [--latitudes signed|from-south-pole] [--threads N]\n";
+    "           [--latitudes signed|from-south-pole] [--threads N]\n"
+    "           [--allow-raw-vrt]\n";
 constexpr std::string_view checkSynopsis = "relief-tiles check [--strict] FILE...\n";
 constexpr std::string_view sampleSynopsis = "relief-tiles sample DIR\n";
 constexpr std::string_view usageLead = "usage: ";

@@ -118,6 +118,8 @@ class CommandLine {
                      "Latitudes in tile names: -90 to 89 (signed, the\n"
                      "default) or 0 to 179 (from-south-pole)"),
           threads_(import_, "--threads", "N", "Threads that resample and write (else one a core)"),
+          allowRawVrt_(import_, "--allow-raw-vrt",
+                       "Lets a VRT read files directly (raw bands): only\nfor a VRT you trust"),
           check_(addCommand(
               tool_, "check", "Reports tile files as the viewer reads them",
               "Reports tile files as the viewer reads them. Status 1 when a field would stop\n"
@@ -219,6 +221,7 @@ class CommandLine {
         const std::optional<std::string> longitudes = longitudes_.value();
         const std::optional<std::string> latitudes = latitudes_.value();
         const std::optional<std::string> threads = threads_.value();
+        const bool allowRawVrt = allowRawVrt_.given();
         if (sources_.empty() && marked_.empty()) throw UsageError("import: no SOURCE given");
         if (!directory) throw UsageError("import: no --dir DIR given");
         ImportRequest request;
@@ -230,6 +233,7 @@ class CommandLine {
         if (longitudes) request.naming.longitudes = parseLongitudes(*longitudes);
         if (latitudes) request.naming.latitudes = parseLatitudes(*latitudes);
         if (threads) request.threads = static_cast<unsigned>(parseCount("--threads", *threads));
+        request.rawVrt = allowRawVrt ? RawVrt::allow : RawVrt::refuse;
         return request;
     }
 
@@ -262,6 +266,7 @@ class CommandLine {
     ValueOption longitudes_;
     ValueOption latitudes_;
     ValueOption threads_;
+    Flag allowRawVrt_;
     CLI::App& check_;
     Flag strict_;
     CLI::App& sample_;

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "tools/relief_tiles/raw_vrt.h"
 #include "tools/relief_tiles/tile_grid.h"
 #include "tools/relief_tiles/tile_naming.h"
 #include "tools/relief_tiles/tile_writer.h"
@@ -25,6 +26,8 @@ struct ImportRequest {
     TileNaming naming;
     // The threads that resample and write; 0 for one a core that the process may use.
     unsigned threads = 0;
+    // Whether a VRT may read files directly through raw bands.
+    RawVrt rawVrt = RawVrt::refuse;
 };
 
 struct CheckRequest {

@@ -14,6 +14,7 @@
 #include "tools/relief_tiles/import_workers.h"
 #include "tools/relief_tiles/progress_meter.h"
 #include "tools/relief_tiles/raster_source.h"
+#include "tools/relief_tiles/raw_vrt.h"
 #include "tools/relief_tiles/tile_plan.h"
 #include "tools/relief_tiles/tile_temporaries.h"
 #include "tools/relief_tiles/tile_writer.h"
@@ -81,6 +82,7 @@ ImportWork importWork(const TilePlan& plan, std::size_t spanTiles, const ImportR
 void runImport(const ImportRequest& request, std::ostream& out, std::ostream& err) {
     GDALAllRegister();
     const QuietGdalErrors quiet;
+    const RawVrtSetting rawBands(request.rawVrt);
     checkDirectory(request.directory);
     const RasterSource source(request.sources, request.band);
     noteBand(source.facts(), request.band, err);

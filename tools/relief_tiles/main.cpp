@@ -1,7 +1,9 @@
 // relief-tiles: imports rasters into the viewer's tile files, checks tile files as the viewer
 // reads them, and writes the synthetic sample block.
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -50,6 +52,14 @@ int main(int argc, char** argv) {
         std::cerr << "relief-tiles: " << error.what() << '\n' << relief::usage(error.command());
         return usageStatus;
     } catch (const relief::ToolError& error) {
+        std::cerr << "relief-tiles: " << error.what() << '\n';
+        return failedStatus;
+    } catch (const std::bad_alloc&) {
+        // A source beyond what the checks foresee ends as a failure like the others, the tiles
+        // written so far whole.
+        std::cerr << "relief-tiles: out of memory\n";
+        return failedStatus;
+    } catch (const std::exception& error) {
         std::cerr << "relief-tiles: " << error.what() << '\n';
         return failedStatus;
     }

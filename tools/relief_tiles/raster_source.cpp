@@ -1,5 +1,6 @@
 #include "tools/relief_tiles/raster_source.h"
 
+#include <cpl_error.h>
 #include <cpl_string.h>
 #include <gdal_utils.h>
 
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "tools/relief_tiles/gdal_errors.h"
+#include "tools/relief_tiles/plan_limits.h"
+#include "tools/relief_tiles/raw_vrt.h"
+#include "tools/relief_tiles/source_file.h"
 #include "tools/relief_tiles/source_transformer.h"
 #include "tools/relief_tiles/tile_grid.h"
 #include "tools/relief_tiles/tool_error.h"
@@ -25,10 +29,13 @@ constexpr double degreeInRadians = 0.017453292519943295;
 constexpr double angularUnitTolerance = 1e-12;
 
 GDALDatasetUniquePtr openRaster(const std::string& name, const std::string& shownName) {
+    refuseSpecialFile(name);
     GDALDatasetUniquePtr dataset(
         GDALDataset::Open(name.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
-    if (!dataset) throw ToolError(withGdalReason("cannot open " + shownName));
-    return dataset;
+    if (dataset) return dataset;
+    // GDAL's own refusal of a raw band names its class only.
+    if (isRawBandRefusal(CPLGetLastErrorMsg())) throw ToolError(rawBandRefused(shownName, name));
+    throw ToolError(withGdalReason("cannot open " + shownName));
 }
 
 // A name as a shell takes it back, whatever quotes and blanks it holds.
@@ -64,6 +71,37 @@ std::optional<std::array<double, 6>> geoTransformOf(GDALDataset& dataset) {
     std::array<double, 6> transform{};
     if (dataset.GetGeoTransform(transform.data()) != CE_None) return std::nullopt;
     return transform;
+}
+
+void checkFinite(const std::optional<std::array<double, 6>>& transform,
+                 const std::string& shownName) {
+    if (!transform) return;
+    if (std::all_of(transform->begin(), transform->end(),
+                    [](double term) { return std::isfinite(term); })) {
+        return;
+    }
+    throw ToolError(shownName + ": its geotransform holds numbers that are not finite");
+}
+
+// The points that place the raster in its own system: its corners, or its control points.
+std::vector<Point> placingPoints(GDALDataset& dataset,
+                                 const std::optional<std::array<double, 6>>& transform) {
+    std::vector<Point> points;
+    if (!transform) {
+        const GDAL_GCP* gcps = dataset.GetGCPs();
+        for (int n = 0; n < dataset.GetGCPCount(); ++n) {
+            points.push_back({gcps[n].dfGCPX, gcps[n].dfGCPY});
+        }
+        return points;
+    }
+    const auto& t = *transform;
+    for (const double column : {0.0, static_cast<double>(dataset.GetRasterXSize())}) {
+        for (const double line : {0.0, static_cast<double>(dataset.GetRasterYSize())}) {
+            points.push_back(
+                {t[0] + column * t[1] + line * t[2], t[3] + column * t[4] + line * t[5]});
+        }
+    }
+    return points;
 }
 
 // The coordinate system that places the raster, by its geotransform or its control points.
@@ -186,17 +224,20 @@ std::string wktOf(const OGRSpatialReference& system) {
     return wkt;
 }
 
-// The size of the source's middle cell in degrees decides how it is resampled.
-Resampling resamplingFor(GDALDataset& dataset, const OGRSpatialReference& geographic) {
+CellDegrees middleCellOf(GDALDataset& dataset, const OGRSpatialReference& geographic) {
     const SourceTransformer transformer(dataset, geographic);
     const double middleX = dataset.GetRasterXSize() / 2.0;
     const double middleY = dataset.GetRasterYSize() / 2.0;
     std::array<Point, 3> cell{Point{middleX, middleY}, Point{middleX + 1.0, middleY},
                               Point{middleX, middleY + 1.0}};
     transformer.toGeographic(cell);
-    const double across = std::hypot(cell[1].x - cell[0].x, cell[1].y - cell[0].y);
-    const double down = std::hypot(cell[2].x - cell[0].x, cell[2].y - cell[0].y);
-    const bool finer = std::max(across, down) < cellDegrees * (1.0 - sameSizeTolerance);
+    return CellDegrees{std::hypot(cell[1].x - cell[0].x, cell[1].y - cell[0].y),
+                       std::hypot(cell[2].x - cell[0].x, cell[2].y - cell[0].y)};
+}
+
+// The size of the source's middle cell in degrees decides how it is resampled.
+Resampling resamplingFor(const CellDegrees& cell) {
+    const bool finer = std::max(cell.across, cell.down) < cellDegrees * (1.0 - sameSizeTolerance);
     return finer ? Resampling::average : Resampling::bilinear;
 }
 
@@ -208,6 +249,7 @@ RasterSource::RasterSource(std::span<const std::string> paths, std::optional<int
     facts->openName = paths.size() == 1 ? paths.front() : mosaicXml(paths);
     facts->shownName = paths.size() == 1 ? paths.front() : mosaicName(paths);
     dataset_ = openRaster(facts->openName, facts->shownName);
+    refuseRawBands(*dataset_, facts->shownName);
     refuseWithoutBands(*dataset_, facts->shownName);
     facts->bandCount = dataset_->GetRasterCount();
     facts->band = band.value_or(1);
@@ -222,9 +264,12 @@ RasterSource::RasterSource(std::span<const std::string> paths, std::optional<int
     facts->width = dataset_->GetRasterXSize();
     facts->height = dataset_->GetRasterYSize();
     facts->geoTransform = geoTransformOf(*dataset_);
+    checkFinite(facts->geoTransform, facts->shownName);
+    checkNearOrigin(facts->shownName, placingPoints(*dataset_, facts->geoTransform));
     facts->ownLongitudes = ownLongitudes(*facts);
     facts->onTheGrid = onTheGrid(*facts);
-    facts->resampling = resamplingFor(*dataset_, geographic_);
+    facts->middleCell = middleCellOf(*dataset_, geographic_);
+    facts->resampling = resamplingFor(facts->middleCell);
     int hasScale = FALSE;
     int hasOffset = FALSE;
     GDALRasterBand& imported = *dataset_->GetRasterBand(facts->band);

@@ -13,6 +13,12 @@ namespace relief {
 
 enum class Resampling { average, bilinear };
 
+// A source cell's sides in degrees: along a line of the source, and down its columns.
+struct CellDegrees {
+    double across = 0.0;
+    double down = 0.0;
+};
+
 struct LongitudeSpan {
     double west = 0.0;
     double east = 0.0;
@@ -41,7 +47,9 @@ struct SourceFacts {
     // In degrees with the tiles' own cells, north up, their edges on the grid's: copied cell for
     // cell.
     bool onTheGrid = false;
-    // Averaging where the source's cells are finer than the grid's, bilinear where coarser.
+    // The source's middle cell (NaN where it cannot be carried into degrees): averaging where
+    // it is finer than the grid's, bilinear where coarser.
+    CellDegrees middleCell;
     Resampling resampling = Resampling::bilinear;
     // The band's stored numbers become altitudes as stored * scale + offset.
     double scale = 1.0;
@@ -49,9 +57,10 @@ struct SourceFacts {
 };
 
 // The raster being imported, opened by this thread: one file, or several as one mosaic. Raises
-// ToolError for a file GDAL cannot open, a raster that is not georeferenced, files that cannot
-// be one mosaic, a band that is not there, or a file that holds only subdatasets (whose names
-// the error lists).
+// ToolError for a FIFO or device, a file GDAL cannot open, a VRT that reads a file directly
+// while GDAL's setting refuses it (see raw_vrt.h), a raster that is not georeferenced or whose
+// geotransform is not finite, files that cannot be one mosaic, a band that is not there, or a
+// file that holds only subdatasets (whose names the error lists).
 class RasterSource {
   public:
     // Opens and checks the sources; BAND counts from 1, the first when not given.

@@ -21,6 +21,11 @@ struct GeoBounds {
     bool empty() const { return !(north > south && east > west); }
 };
 
+// The centre of cell K (0 to 119) of a tile edge at DEGREE.
+inline constexpr double cellCentre(int degree, int k) {
+    return degree + (k + 0.5) * cellDegrees;
+}
+
 // The cell of index n in a tile's sample order: row n / 120 from the south, column n mod 120
 // from the west.
 inline constexpr std::size_t cellIndex(int rowFromSouth, int columnFromWest) {

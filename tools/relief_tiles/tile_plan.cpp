@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "tools/relief_tiles/centre_test.h"
+#include "tools/relief_tiles/plan_limits.h"
 #include "tools/relief_tiles/source_transformer.h"
 #include "tools/relief_tiles/tool_error.h"
 
@@ -22,33 +24,8 @@ constexpr double halfRound = degreesRound / 2;
 constexpr int southernmostRow = -90;
 constexpr int northernmostRow = 89;
 constexpr double poleLatitude = 90.0;
-// Longitudes beyond this, in any round, are no place on the globe.
-constexpr double farthestLongitude = 1e6;
 // A source this close to a whole round of longitudes is taken as one.
 constexpr double wholeRoundTolerance = 1e-9;
-
-// The centre of cell K (0 to 119) of a tile edge at DEGREE.
-double cellCentre(int degree, int k) {
-    return degree + (k + 0.5) * cellDegrees;
-}
-
-// A longitude brought into the own round of a source in degrees: the warper and the
-// transformer carry its longitudes as they are, without going round the globe.
-double intoOwnRound(const SourceFacts& facts, double longitude) {
-    const auto& own = facts.ownLongitudes;
-    if (!own) return longitude;
-    if (longitude > own->east && longitude - degreesRound >= own->west) {
-        return longitude - degreesRound;
-    }
-    if (longitude < own->west && longitude + degreesRound <= own->east) {
-        return longitude + degreesRound;
-    }
-    return longitude;
-}
-
-bool insideSource(const Point& pixel, const SourceFacts& facts) {
-    return pixel.x > 0.0 && pixel.x < facts.width && pixel.y > 0.0 && pixel.y < facts.height;
-}
 
 std::vector<Point> outline(int width, int height) {
     std::vector<Point> points;
@@ -66,7 +43,7 @@ double middleLongitude(const SourceFacts& facts, const SourceTransformer& transf
     if (facts.ownLongitudes) return (facts.ownLongitudes->west + facts.ownLongitudes->east) / 2;
     std::array<Point, 1> middle{Point{facts.width / 2.0, facts.height / 2.0}};
     transformer.toGeographic(middle);
-    return std::isnan(middle[0].x) ? 0.0 : middle[0].x;
+    return std::isfinite(middle[0].x) ? middle[0].x : 0.0;
 }
 
 // Whether the source's pixels hold the pole at LATITUDE: a projection centred on a pole has
@@ -83,6 +60,8 @@ Footprint footprintOf(const RasterSource& source, const SourceTransformer& trans
     footprint.middleLongitude = middleLongitude(facts, transformer);
     std::vector<Point> points = outline(facts.width, facts.height);
     transformer.toGeographic(points);
+    // On the globe, the longitudes as the source gives them: every number below stays small.
+    checkOnGlobe(facts.shownName, points);
     GeoBounds bounds{
         std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
@@ -99,9 +78,6 @@ Footprint footprintOf(const RasterSource& source, const SourceTransformer& trans
     }
     if (bounds.empty()) {
         throw ToolError(facts.shownName + ": its position cannot be carried into degrees");
-    }
-    if (std::abs(bounds.west) > farthestLongitude || std::abs(bounds.east) > farthestLongitude) {
-        throw ToolError(facts.shownName + ": its longitudes lie off the globe");
     }
     footprint.wholeRound = bounds.east - bounds.west >= degreesRound - wholeRoundTolerance;
     if (!facts.ownLongitudes) {
@@ -177,83 +153,6 @@ std::vector<int> columnsInside(int longitude, const std::optional<GeoBounds>& ar
     return columns;
 }
 
-bool contiguous(const std::vector<int>& ks) {
-    return ks.empty() || ks.back() - ks.front() + 1 == static_cast<int>(ks.size());
-}
-
-// Whether any of a tile's chosen cell centres lies inside the source, carried into its pixels.
-// Most tiles answer at their first point; a tile beside the source is settled by its ring of
-// outer centres when the ring's image stays clear of the source (the image of the ring bounds
-// that of the tile), and only a tile on the source's edge has every centre carried.
-class CentreTest {
-  public:
-    CentreTest(const SourceFacts& facts, const SourceTransformer& transformer)
-        : facts_(facts), transformer_(transformer) {}
-
-    bool holdsACentre(int latitude, int longitude, const std::vector<int>& rows,
-                      const std::vector<int>& columns) const {
-        if (rows.empty() || columns.empty()) return false;
-        const auto centre = [&](int row, int column) {
-            return Point{intoOwnRound(facts_, cellCentre(longitude, column)),
-                         cellCentre(latitude, row)};
-        };
-        std::vector<Point> middle{centre(rows[rows.size() / 2], columns[columns.size() / 2])};
-        if (anyInside(middle)) return true;
-        if (contiguous(rows) && contiguous(columns)) {
-            std::vector<Point> ring;
-            for (const int column : columns) ring.push_back(centre(rows.front(), column));
-            for (const int row : rows) ring.push_back(centre(row, columns.back()));
-            for (auto column = columns.rbegin(); column != columns.rend(); ++column) {
-                ring.push_back(centre(rows.back(), *column));
-            }
-            for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-                ring.push_back(centre(*row, columns.front()));
-            }
-            if (anyInside(ring)) return true;
-            if (ringClearOfSource(ring)) return false;
-        }
-        std::vector<Point> all;
-        for (const int row : rows) {
-            for (const int column : columns) all.push_back(centre(row, column));
-        }
-        return anyInside(all);
-    }
-
-  private:
-    // Carries the points into pixels in place.
-    bool anyInside(std::vector<Point>& points) const {
-        transformer_.toPixels(points);
-        return std::any_of(points.begin(), points.end(),
-                           [&](const Point& p) { return insideSource(p, facts_); });
-    }
-
-    // The ring's image (in pixels) and the space between its points, widened by the longest
-    // step between them, misses the source.
-    bool ringClearOfSource(const std::vector<Point>& ring) const {
-        double step = 0.0;
-        double left = std::numeric_limits<double>::infinity();
-        double top = left;
-        double right = -left;
-        double bottom = -left;
-        for (std::size_t n = 0; n < ring.size(); ++n) {
-            const Point& p = ring[n];
-            if (std::isnan(p.x) || std::isnan(p.y)) return false;
-            const Point& next = ring[(n + 1) % ring.size()];
-            step = std::max(step, std::hypot(next.x - p.x, next.y - p.y));
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-        }
-        if (std::isnan(step)) return false;
-        return right + step <= 0.0 || left - step >= facts_.width || bottom + step <= 0.0 ||
-               top - step >= facts_.height;
-    }
-
-    const SourceFacts& facts_;
-    const SourceTransformer& transformer_;
-};
-
 std::string degreesText(const GeoBounds& b) {
     std::ostringstream text;
     text << "latitudes " << b.south << " to " << b.north << ", longitudes " << b.west << " to "
@@ -269,15 +168,23 @@ TilePlan planTiles(const RasterSource& source, const std::optional<GeoBounds>& a
     const SourceTransformer transformer(source.dataset(), source.geographic());
     TilePlan plan;
     plan.footprint = footprintOf(source, transformer);
+    checkWarpWindow(facts);
     const CentreTest test(facts, transformer);
     const std::vector<int> longitudes = candidateLongitudes(plan.footprint, naming);
+    std::vector<std::vector<int>> columns;
+    for (const int longitude : longitudes) columns.push_back(columnsInside(longitude, area));
+    std::vector<TileCentres> candidates;
     for (const int latitude : candidateLatitudes(plan.footprint)) {
         const std::vector<int> rows = rowsInside(latitude, area);
+        candidates.clear();
+        for (std::size_t n = 0; n < longitudes.size(); ++n) {
+            candidates.push_back(TileCentres{latitude, longitudes[n], rows, columns[n]});
+        }
+        const std::vector<bool> holding = test.holdingACentre(candidates);
         std::vector<TileSite> row;
-        for (const int longitude : longitudes) {
-            if (!test.holdsACentre(latitude, longitude, rows, columnsInside(longitude, area))) {
-                continue;
-            }
+        for (std::size_t n = 0; n < candidates.size(); ++n) {
+            if (!holding[n]) continue;
+            const int longitude = candidates[n].longitude;
             row.push_back(TileSite{latitude, longitude, namedKey(naming, latitude, longitude)});
         }
         std::sort(row.begin(), row.end(), [](const TileSite& a, const TileSite& b) {
@@ -285,6 +192,7 @@ TilePlan planTiles(const RasterSource& source, const std::optional<GeoBounds>& a
         });
         plan.tiles.insert(plan.tiles.end(), row.begin(), row.end());
     }
+    checkTileCount(facts.shownName, plan.tiles.size());
     if (plan.tiles.empty()) {
         const std::string covered = degreesText(plan.footprint.bounds);
         throw ToolError(area ? "the area misses the source, which covers " + covered

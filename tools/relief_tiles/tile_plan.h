@@ -39,7 +39,8 @@ struct TilePlan {
 // AREA when given): tested in the source's own pixels, so that a file whose edge lies half a
 // cell beyond a whole degree, as SRTM and Copernicus files do, writes no tile beyond it. Only
 // tiles on the globe, the poles included when the source covers one, and a source across the
-// names' end of the round is split there. Raises ToolError when no tile is left.
+// names' end of the round is split there. Raises ToolError when no tile is left, or for a
+// source beyond the limits of plan_limits.h: off the globe, or too fine to resample.
 TilePlan planTiles(const RasterSource& source, const std::optional<GeoBounds>& area,
                    const TileNaming& naming);
 
