@@ -64,8 +64,8 @@ void checkOnGlobe(const std::string& shownName, std::span<const Point> outline) 
                     shortNumber(edges.south) + " to " + shortNumber(edges.north) +
                     " and longitudes " + shortNumber(edges.west) + " to " +
                     shortNumber(edges.east) +
-                    " degrees, where the globe's run -90 to 90 and -180 to 360: its coordinate "
-                    "system may be wrong, as for metres labelled as degrees");
+                    " degrees, beyond -90 to 90 and -180 to 360: its coordinate system may be "
+                    "wrong, as for metres labelled as degrees");
 }
 
 void checkWarpWindow(const SourceFacts& facts) {
