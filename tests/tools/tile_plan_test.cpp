@@ -116,4 +116,19 @@ TEST_P(EdgePlan, HoldsExactlyTheTilesOfTheCentresInside) {
 INSTANTIATE_TEST_SUITE_P(Sources, EdgePlan, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sheared grid on the south polar stereographic system whose edge runs along the antimeridian
+// from the pole: the area of interest that GDAL works out from its corners sends PROJ into a
+// recursion without end, which took the whole process down.
+TEST(ShearedPolarPlan, IsPlannedAroundThePole) {
+    GDALAllRegister();
+    const std::string text =
+        "<VRTDataset rasterXSize=\"400\" rasterYSize=\"160\"><SRS>EPSG:3031</SRS>"
+        "<GeoTransform>0,0,-1000,-1000,-1000,-1000</GeoTransform>"
+        "<VRTRasterBand dataType=\"Int16\" band=\"1\"/></VRTDataset>";
+    const relief::RasterSource opened({&text, 1}, std::nullopt);
+    const relief::TilePlan plan = relief::planTiles(opened, std::nullopt, {});
+    ASSERT_FALSE(plan.tiles.empty());
+    for (const relief::TileSite& site : plan.tiles) EXPECT_LT(site.latitude, -80);
+}
+
 }  // namespace

@@ -18,7 +18,8 @@ SourceTransformer::SourceTransformer(GDALDataset& source, const OGRSpatialRefere
     const std::string destination = std::string("DST_SRS=") + wkt;
     CPLFree(wkt);
     // Longitudes as the systems give them: the plan brings them into one round itself.
-    std::array<const char*, 3> options{destination.c_str(), "INSERT_CENTER_LONG=NO", nullptr};
+    std::array<const char*, 4> options{destination.c_str(), "INSERT_CENTER_LONG=NO",
+                                       wholeGlobeOfInterest, nullptr};
     transformer_.reset(GDALCreateGenImgProjTransformer2(GDALDataset::ToHandle(&source), nullptr,
                                                         const_cast<char**>(options.data())));
     if (!transformer_) throw ToolError(withGdalReason("cannot carry the source into degrees"));

@@ -10,6 +10,7 @@
 
 #include "tools/relief_tiles/gdal_errors.h"
 #include "tools/relief_tiles/gdal_handles.h"
+#include "tools/relief_tiles/source_transformer.h"
 #include "tools/relief_tiles/tile_grid.h"
 #include "tools/relief_tiles/tool_error.h"
 
@@ -132,8 +133,8 @@ void WarpedTileRow::warp(const RasterSource& source, int latitude, int firstLong
     // the antimeridian whole), and with it a reprojection of every cell even where the source
     // is on the grid's own system; it is wanted only where the span goes round the globe.
     const bool round = goesRound(source.facts(), firstLongitude, tiles_);
-    std::array<const char*, 2> transformerOptions{
-        round ? "INSERT_CENTER_LONG=YES" : "INSERT_CENTER_LONG=NO", nullptr};
+    std::array<const char*, 3> transformerOptions{
+        round ? "INSERT_CENTER_LONG=YES" : "INSERT_CENTER_LONG=NO", wholeGlobeOfInterest, nullptr};
     const Transformer transformer(GDALCreateGenImgProjTransformer2(
         options->hSrcDS, options->hDstDS, const_cast<char**>(transformerOptions.data())));
     if (!transformer) throw ToolError(withGdalReason("cannot carry the source onto the grid"));
