@@ -5,23 +5,16 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <optional>
-#include <thread>
+
+#include "tests/support/eventually.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr auto patience = 30s;
-
 // Waits until the watch has caught a signal, or the patience is spent.
 std::optional<int> awaitCaught(const host::EndingSignalWatch& watch) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!watch.caught() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
+    testsupport::eventually([&watch] { return watch.caught().has_value(); });
     return watch.caught();
 }
 
@@ -73,7 +66,8 @@ TEST(EndingSignalWatchThreads, SecondSignalEndsTheProcess) {
             ::kill(::getpid(), SIGINT);
             if (awaitCaught(watch) != SIGINT) ::_exit(1);
             ::kill(::getpid(), SIGHUP);
-            std::this_thread::sleep_for(patience);
+            // Nothing here ends the process: only the signal's default action can.
+            testsupport::eventually([] { return false; });
             ::_exit(2);
         },
         testing::KilledBySignal(SIGHUP), "");
