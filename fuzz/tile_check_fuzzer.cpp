@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "core/tiles/tile_file_name.h"
 #include "core/tiles/tile_reader.h"
 #include "fuzz/finding.h"
+#include "fuzz/tile_run.h"
 #include "fuzz/tile_workspace.h"
 #include "pc/machine.h"
 #include "tools/relief_tiles/tile_file.h"
@@ -33,17 +33,7 @@ constexpr std::size_t fieldBytes = core::TileReader::fieldBytes;
 // values read in the tool's own blocks.
 constexpr std::size_t smallBlocks = 16;
 
-// One machine for the whole run, with the console's hold on it as the programs have it.
-struct Run {
-    TileWorkspace workspace;
-    pc::Machine machine;
-    console::Console console{machine};
-};
-
-Run& run() {
-    static Run theRun;
-    return theRun;
-}
+using Run = fuzz::TileRun;
 
 // What the viewer makes of every field of a file.
 struct ViewerReading {
@@ -161,7 +151,7 @@ void compare(const relief::CheckedFile& checked, std::string_view content,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    Run& r = run();
+    Run& r = fuzz::tileRun();
     const std::size_t blockBytes =
         data[0] < 0xF0 ? 1 + data[0] % smallBlocks : relief::checkBlockBytes;
     const std::string_view content(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "core/tiles/tile_file_name.h"
 #include "core/tiles/tile_reader.h"
 #include "fuzz/finding.h"
 #include "fuzz/host_failure_plan.h"
 #include "fuzz/tile_reference.h"
+#include "fuzz/tile_run.h"
 #include "fuzz/tile_workspace.h"
 #include "pc/machine.h"
 
@@ -34,19 +34,7 @@ constexpr std::uint8_t closeFile = 0x3E;
 constexpr std::uint16_t firstFileHandle = 5;
 constexpr std::uint16_t handleCount = 20;
 
-// One machine for the whole run, with the console's hold on it as the programs have it (DOS's
-// critical errors become run-time errors): making them anew for every input would cost more
-// than reading the tile.
-struct Run {
-    TileWorkspace workspace;
-    pc::Machine machine;
-    console::Console console{machine};
-};
-
-Run& run() {
-    static Run theRun;
-    return theRun;
-}
+using Run = fuzz::TileRun;
 
 TileReading readToEnd(core::TileReader& reader) {
     TileReading reading;
@@ -115,7 +103,7 @@ void checkAgainstTheBytes(const Run& r, const HostFailurePlan& plan, std::string
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Run& r = run();
+    Run& r = fuzz::tileRun();
     const std::span<const std::uint8_t> input(data, size);
     const std::size_t headerSize = std::min(size, HostFailurePlan::bytes);
     HostFailurePlan plan = HostFailurePlan::decode(input.first(headerSize));
