@@ -10,8 +10,8 @@ namespace relief {
 
 namespace {
 
-constexpr auto field = static_cast<std::size_t>(fieldBytes);
-constexpr std::size_t tileBytes = static_cast<std::size_t>(cellsPerTile) * field;
+constexpr std::size_t tileBytes =
+    static_cast<std::size_t>(cellsPerTile) * static_cast<std::size_t>(fieldBytes);
 
 bool lineEnd(char c) {
     return c == '\r' || c == '\n';
