@@ -32,6 +32,8 @@ class FrontEnd {
 // its lines on standard error begin with.
 struct FrontEndInfo {
     std::string programName;
+    // Whether the front end says flashingWarning before the colours begin to change.
+    bool flashingWarning = true;
 };
 
 // The front end that FERU_VIDEO asks for. Without the setting: a window when one opens through

@@ -142,7 +142,8 @@ int runSession(const SessionOptions& options, const Program& program) {
     pc::Machine& machine = *poweredOn;
     SnapshotRecorder snapshot(machine, options);
     std::unique_ptr<FrontEnd> frontEnd =
-        openFrontEnd(options.settings.video, machine, FrontEndInfo{options.programName});
+        openFrontEnd(options.settings.video, machine,
+                     FrontEndInfo{options.programName, options.settings.flashingWarning});
     const bool unseen = !frontEnd->showsScreen();
     // Unseen, a signal from outside ends the run as a closed window does, with the snapshot
     // and the reasons below; the front ends that show the screen take the signals their own

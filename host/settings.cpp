@@ -70,6 +70,13 @@ pc::Speed parseSpeed(std::string_view value) {
     throw unknownValue(setting::speed, value, joined(names));
 }
 
+// FERU_WARNED=1 says that the warning has been read; 0 asks for it as the default does.
+bool parseWarned(std::string_view value) {
+    if (value == "1") return false;
+    if (value == "0") return true;
+    throw unknownValue(setting::warned, value, "1, 0");
+}
+
 // The FERU_ names of the environment that are no setting, each once, in the environment's order.
 std::vector<std::string_view> unknownSettingNames(Environment environment) {
     constexpr std::string_view prefix = "FERU_";
@@ -104,6 +111,9 @@ Settings readSettings(const EnvironmentLookup& lookup) {
     if (const auto speed = valueOf(lookup, setting::speed)) settings.speed = parseSpeed(*speed);
     if (const auto prefix = valueOf(lookup, setting::snapshot)) {
         settings.snapshotPrefix = std::string(*prefix);
+    }
+    if (const auto warned = valueOf(lookup, setting::warned)) {
+        settings.flashingWarning = parseWarned(*warned);
     }
     return settings;
 }

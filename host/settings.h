@@ -19,13 +19,16 @@ constexpr char video[] = "FERU_VIDEO";
 constexpr char adapter[] = "FERU_ADAPTER";
 constexpr char snapshot[] = "FERU_SNAPSHOT";
 constexpr char speed[] = "FERU_SPEED";
+// 1: the warning about the flashing colours is left out, for those who have read it.
+constexpr char warned[] = "FERU_WARNED";
 // Read by the window front end alone: a diagnostic for the window benchmark.
 constexpr char hostStats[] = "FERU_HOST_STATS";
 }  // namespace setting
 
 // Every setting, in the order a warning lists them; any other FERU_ name is a mistake.
-constexpr std::array<std::string_view, 5> knownSettings{
-    setting::video, setting::adapter, setting::snapshot, setting::speed, setting::hostStats};
+constexpr std::array<std::string_view, 6> knownSettings{setting::video,    setting::adapter,
+                                                        setting::snapshot, setting::speed,
+                                                        setting::warned,   setting::hostStats};
 
 // FERU_VIDEO: the front end that shows the machine. Automatic when the setting is absent.
 enum class VideoChoice { automatic, window, terminal, none };
@@ -38,6 +41,8 @@ struct Settings {
     // FERU_SPEED: the emulated machine's pace. Without it, the front ends that show the screen
     // take a period machine's and the headless one max.
     std::optional<pc::Speed> speed;
+    // FERU_WARNED: whether the front ends that show the screen warn of its flashing colours.
+    bool flashingWarning = true;
 };
 
 // A setting whose value is none of those it accepts. The message is one line that names the
@@ -53,8 +58,8 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // The value of FERU_VIDEO that asks for the choice; empty for the automatic one.
 std::string_view videoName(VideoChoice choice);
 
-// Reads FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT and FERU_SPEED. A variable set to the empty string
-// counts as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.
+// Reads FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED and FERU_WARNED. A variable set to the
+// empty string counts as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.
 Settings readSettings(const EnvironmentLookup& lookup);
 
 // The environment's "NAME=value" entries, as environ holds them.

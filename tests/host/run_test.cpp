@@ -53,7 +53,7 @@ TEST(Run, UnknownSettingIsWarnedAboutAndTheProgramRuns) {
     EXPECT_TRUE(started);
     EXPECT_EQ(errors,
               "FERU-3: unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, "
-              "FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, FERU_HOST_STATS\n");
+              "FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, FERU_WARNED, FERU_HOST_STATS\n");
 }
 
 }  // namespace

@@ -65,6 +65,12 @@ TEST(Settings, SnapshotPrefixIsTakenAsGiven) {
     EXPECT_EQ(settings.snapshotPrefix, "out/run 1");
 }
 
+TEST(Settings, WarnedLeavesTheFlashingWarningOut) {
+    EXPECT_TRUE(settingsFrom({}).flashingWarning);
+    EXPECT_FALSE(settingsFrom({{"FERU_WARNED", "1"}}).flashingWarning);
+    EXPECT_TRUE(settingsFrom({{"FERU_WARNED", "0"}}).flashingWarning);
+}
+
 // An unknown value is refused with one line naming the setting, the value and what is accepted.
 TEST(Settings, UnknownValuesAreRefusedWithTheAcceptedValues) {
     struct Case {
@@ -82,6 +88,7 @@ TEST(Settings, UnknownValuesAreRefusedWithTheAcceptedValues) {
          "ega-old, cga, hercules, mda"},
         {"FERU_SPEED", "fast",
          "FERU_SPEED: unknown value \"fast\"; accepted values: max, 8088, 286, 386, 486"},
+        {"FERU_WARNED", "yes", "FERU_WARNED: unknown value \"yes\"; accepted values: 1, 0"},
         // What the terminal would obey is shown escaped, never as it is.
         {"FERU_VIDEO", "win\x1b[2Jdow",
          "FERU_VIDEO: unknown value \"win\\x1b[2Jdow\"; accepted values: window, terminal, none"},
@@ -108,7 +115,7 @@ TEST(Settings, UnknownNamesAreWarnedAbout) {
     };
     const std::string known =
         " ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, "
-        "FERU_HOST_STATS";
+        "FERU_WARNED, FERU_HOST_STATS";
     const Case cases[] = {
         {{}, std::nullopt},
         {{"FERU_VIDEO=none", "FERU_ADAPTER=ega", "FERU_SNAPSHOT=out/shot", "FERU_HOST_STATS=1",
