@@ -29,7 +29,6 @@ std::string paceNote(const std::string& programName, pc::Speed speed);
 // A window's title: "FERU-3 - WARNING - pace of a 386 (Ctrl+F11 slower, Ctrl+F12 faster)",
 // without the warning and its dash when it is empty. The warning stands before the pace's long
 // parenthesis, where a narrow title bar still shows it.
-std::string paceTitle(const std::string& programName, pc::Speed speed,
-                      std::string_view warning);
+std::string paceTitle(const std::string& programName, pc::Speed speed, std::string_view warning);
 
 }  // namespace host
