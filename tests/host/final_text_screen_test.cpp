@@ -27,6 +27,21 @@ class FinalTextScreen : public ::testing::Test {
         registers.dx = static_cast<std::uint16_t>(row << 8 | column);
         machine().interrupt(0x10, registers);
     }
+    void video(std::uint16_t ax) {
+        pc::Registers registers;
+        registers.ax = ax;
+        machine().interrupt(0x10, registers);
+    }
+    // Through the BIOS teletype, as DOS writes the program's console output.
+    void teletype(std::string_view text) {
+        for (const char character : text) {
+            pc::Registers registers;
+            registers.ax =
+                static_cast<std::uint16_t>(0x0E00 | static_cast<std::uint8_t>(character));
+            registers.bx = 0x0007;
+            machine().interrupt(0x10, registers);
+        }
+    }
     pc::Machine& machine() { return *machine_; }
 
   private:
@@ -66,12 +81,34 @@ TEST_F(FinalTextScreen, PcCharactersBecomeUtf8) {
     EXPECT_EQ(host::finalTextScreen(machine()), "\u2554\u2588 \u00E9\n");
 }
 
-TEST_F(FinalTextScreen, GraphicsModeGivesNothing) {
+// The text that the graphics mode's set cleared is gone; the mode has drawn no characters.
+TEST_F(FinalTextScreen, GraphicsModeWithoutCharactersGivesNothing) {
     put(0, 0, "text");
-    pc::Registers registers;
-    registers.ax = 0x0013;
-    machine().interrupt(0x10, registers);
+    video(0x0013);
     EXPECT_EQ(host::finalTextScreen(machine()), "");
+    video(0x0003);
+    EXPECT_EQ(host::finalTextScreen(machine()), "");
+}
+
+// A fatal report in the 320x200 mode, then the start mode restored over it: the report comes
+// first, its line that ran on past the 40 columns one line again, then the text screen's rows.
+TEST_F(FinalTextScreen, ReportInAGraphicsModeComesBeforeTheTextScreen) {
+    video(0x0013);
+    const std::string report = "Overflow in module FERU-3   at address 0007:0042";
+    teletype("\r\n" + report + "\r\n\r\nHit any key to return to system\r\n");
+    video(0x0003);
+    EXPECT_EQ(host::finalTextScreen(machine()), report + "\n\nHit any key to return to system\n");
+    put(3, 2, "after");
+    cursorTo(4, 0);
+    EXPECT_EQ(host::finalTextScreen(machine()),
+              report + "\n\nHit any key to return to system\n  after\n");
+}
+
+// Ended in a graphics mode (a window closed at the key prompt): what it shows is printed.
+TEST_F(FinalTextScreen, CharactersThatAGraphicsModeShows) {
+    video(0x0013);
+    teletype("\xC9 shown\r\n");
+    EXPECT_EQ(host::finalTextScreen(machine()), "\u2554 shown\n");
 }
 
 TEST_F(FinalTextScreen, PrintWritesToTheDescriptor) {
