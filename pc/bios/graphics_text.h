@@ -20,9 +20,10 @@ struct CharacterRows {
 
 // What the video BIOS has drawn as characters in a graphics mode, where the dots alone no
 // longer say it: the teletype and functions 09h and 0Ah put them, a scroll moves them with the
-// dots, a mode set clears them. What the graphics mode showed when a mode set left it stays
-// readable as left behind, until the next mode set. A front end reads them while the program's
-// thread writes them: every byte relaxed.
+// dots, a mode set clears them; a program's own stores into video memory are not followed.
+// What the graphics mode showed when a mode set left it stays readable as left behind, until
+// the next mode set. A front end reads them while the program's thread writes them: every
+// byte relaxed.
 class GraphicsText {
   public:
     // The largest character grid of a graphics mode: 40 × 25 cells of 8 × 8 dots in 320×200.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -109,6 +111,33 @@ TEST_F(FinalTextScreen, CharactersThatAGraphicsModeShows) {
     video(0x0013);
     teletype("\xC9 shown\r\n");
     EXPECT_EQ(host::finalTextScreen(machine()), "\u2554 shown\n");
+}
+
+// The window prints the final text screen as soon as it is closed, while the program may still
+// be writing: what it reads may be half written, but no access races (ThreadSanitizer runs
+// this suite).
+class FinalTextScreenThreads : public FinalTextScreen {};
+
+TEST_F(FinalTextScreenThreads, ReadWhileTheProgramWrites) {
+    std::atomic<bool> writing{true};
+    std::thread program([&] {
+        for (int turn = 0; turn < 20; ++turn) {
+            video(0x0013);
+            for (int line = 0; line < 30; ++line) teletype("line " + std::to_string(line) + "\r\n");
+            video(0x0003);
+        }
+        writing.store(false);
+    });
+    int reads = 0;
+    while (writing.load() || reads == 0) {
+        host::finalTextScreen(machine());
+        ++reads;
+    }
+    program.join();
+    // The last 24 lines, over the cursor's blank row at the bottom.
+    std::string expected;
+    for (int line = 6; line < 30; ++line) expected += "line " + std::to_string(line) + "\n";
+    EXPECT_EQ(host::finalTextScreen(machine()), expected);
 }
 
 TEST_F(FinalTextScreen, PrintWritesToTheDescriptor) {
