@@ -11,7 +11,10 @@ namespace host {
 // PC: the rows from the first one that is not blank down to the last one that is not blank,
 // wherever the cursor stands (a fatal report and its prompt, written below the write position,
 // included), each with its trailing blanks trimmed and ending in a line feed, in UTF-8.
-// Nothing when the screen is blank or when a graphics mode shows.
+// Characters that the program wrote in a graphics mode count as well: first those that the
+// graphics mode left behind when the last mode set came (the screen it restored cleared them),
+// then those that a graphics mode shows at the end, each line that ran on past the screen's
+// edge one line again. Nothing when the screen is blank and no characters were left.
 std::string finalTextScreen(const pc::Machine& machine);
 
 // Writes finalTextScreen to the file descriptor: the terminal the program was started from,

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/key_strokes.h"
 #include "pc/pace/pace.h"
@@ -22,7 +23,12 @@ pc::Speed stepPace(pc::Pace& pace, PaceStep step);
 // computer allows" for max.
 std::string paceDescription(pc::Speed speed);
 
-// A window's title with the pace: "FERU-3 - pace of a 386 (Ctrl+F11 slower, Ctrl+F12 faster)".
-std::string paceTitle(const std::string& programName, pc::Speed speed);
+// The line said on leaving: "FERU-3 ran at the pace of a 386 (...); FERU_SPEED chooses ...".
+std::string paceNote(const std::string& programName, pc::Speed speed);
+
+// A window's title: "FERU-3 - WARNING - pace of a 386 (Ctrl+F11 slower, Ctrl+F12 faster)",
+// without the warning and its dash when it is empty. The warning stands before the pace's long
+// parenthesis, where a narrow title bar still shows it.
+std::string paceTitle(const std::string& programName, pc::Speed speed, std::string_view warning);
 
 }  // namespace host

@@ -54,6 +54,7 @@ class Machine {
     const Memory& memory() const { return memory_; }
     Interrupts& interrupts() { return interrupts_; }
     VideoBios& video() { return video_; }
+    const VideoBios& video() const { return video_; }
     Keyboard& keyboard() { return keyboard_; }
     Timer& timer() { return timer_; }
     Dos& dos() { return dos_; }

@@ -207,10 +207,7 @@ class TerminalHost : public FrontEnd {
     // unless a pace key went there, the machine was as fast as ever, and nothing is said.
     void notePace() const {
         if (machine_.pace().speed().unlimited() && !paceKeyUsed_) return;
-        const std::string line = programName_ + " ran at " +
-                                 paceDescription(machine_.pace().speed()) +
-                                 "; FERU_SPEED chooses the pace, Ctrl+F11 and Ctrl+F12 change it\n";
-        printOnTerminal(terminal_->fd(), line);
+        printOnTerminal(terminal_->fd(), paceNote(programName_, machine_.pace().speed()));
     }
 
     pc::Machine& machine_;

@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "host/display_servers.h"
 #include "host/final_text_screen.h"
+#include "host/flashing_warning.h"
 #include "host/front_end.h"
 #include "host/pace_keys.h"
 #include "host/printable_text.h"
@@ -136,10 +138,11 @@ int startingTerminal() {
 
 class WindowHost : public FrontEnd {
   public:
-    WindowHost(pc::Machine& machine, std::string programName, std::unique_ptr<VideoSubsystem> video,
-               WindowHandle window, RendererHandle renderer)
+    WindowHost(pc::Machine& machine, std::string programName, std::string_view titleWarning,
+               std::unique_ptr<VideoSubsystem> video, WindowHandle window, RendererHandle renderer)
         : machine_(machine),
           programName_(std::move(programName)),
+          titleWarning_(titleWarning),
           video_(std::move(video)),
           window_(std::move(window)),
           renderer_(std::move(renderer)) {}
@@ -163,6 +166,8 @@ class WindowHost : public FrontEnd {
 
     pc::Machine& machine_;
     std::string programName_;
+    // The flashing warning that the title says from the first frame on, or none.
+    std::string_view titleWarning_;
     std::unique_ptr<VideoSubsystem> video_;
     WindowHandle window_;
     RendererHandle renderer_;
@@ -288,12 +293,14 @@ WindowHost::Next WindowHost::act(WindowHotkey hotkey) {
     return Next::carryOn;
 }
 
-// The title says the pace, whoever set it: the session at the start, or the pace keys.
+// The title says the pace, whoever set it: the session at the start, or the pace keys. Set
+// before the first frame, it says the flashing warning before any colour can change, and goes
+// on saying it while they do.
 void WindowHost::showPace() {
     const pc::Speed pace = machine_.pace().speed();
     if (titlePace_ == pace) return;
     titlePace_ = pace;
-    SDL_SetWindowTitle(window_.get(), paceTitle(programName_, pace).c_str());
+    SDL_SetWindowTitle(window_.get(), paceTitle(programName_, pace, titleWarning_).c_str());
 }
 
 void WindowHost::toggleFullScreen() {
@@ -348,7 +355,8 @@ std::unique_ptr<FrontEnd> openSdlWindow(pc::Machine& machine, const FrontEndInfo
     // The keys go to the emulated keyboard as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     noteKeysFromRedirectedInput(info, "window");
-    return std::make_unique<WindowHost>(machine, info.programName, std::move(video),
+    const std::string_view warning = info.flashingWarning ? flashingWarning : std::string_view{};
+    return std::make_unique<WindowHost>(machine, info.programName, warning, std::move(video),
                                         std::move(window), std::move(renderer));
 }
 

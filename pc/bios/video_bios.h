@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "pc/bios/bios_data_area.h"
+#include "pc/bios/cell_window.h"
+#include "pc/bios/graphics_text.h"
 #include "pc/registers.h"
 
 namespace pc {
@@ -12,21 +14,8 @@ struct VideoMode;
 
 // Whether a mode set clears video memory (bit 7 of the mode number clear) or keeps it.
 enum class MemoryClearing { clear, keep };
-enum class ScrollDirection { up, down };
 // Function 09h writes the attribute with each character; 0Ah keeps the cell's attribute.
 enum class AttributeWrite { write, keep };
-
-// A text position: row and column from 0, as the data area keeps a page's cursor.
-struct CellPosition {
-    std::uint8_t row = 0;
-    std::uint8_t column = 0;
-};
-
-// A rectangle of text cells, corners included.
-struct CellWindow {
-    CellPosition topLeft;
-    CellPosition bottomRight;
-};
 
 // The video BIOS, interrupt 10h. It reaches the VGA only through the machine's ports and
 // memory, and keeps its state in the BIOS data area, as a real BIOS does.
@@ -37,6 +26,8 @@ class VideoBios {
     // start mode set, a blank screen with the cursor at the top left.
     void powerOn();
     void call(Registers& registers);
+    // The characters drawn in a graphics mode, and those that the last one left behind.
+    const GraphicsText& graphicsText() const { return graphicsText_; }
 
   private:
     // Mode set (video_bios_mode.cpp).
@@ -99,6 +90,7 @@ class VideoBios {
 
     Machine& machine_;
     BiosDataArea dataArea_;
+    GraphicsText graphicsText_;
 };
 
 }  // namespace pc

@@ -30,7 +30,8 @@ GlyphRows graphicsGlyph(const Memory& memory, std::uint8_t code) {
 }  // namespace
 
 // Draws a character cell as the BIOS does in the 256-colour mode: the glyph's dots in the
-// colour, the rest of the cell in colour 0.
+// colour, the rest of the cell in colour 0. The character is noted beside the dots, so that
+// what was written there can still be read once a mode set has cleared them.
 void VideoBios::drawGlyph(CellPosition position, std::uint8_t code, std::uint8_t colour) {
     Memory& memory = machine_.memory();
     const GlyphRows glyph = graphicsGlyph(memory, code);
@@ -44,6 +45,7 @@ void VideoBios::drawGlyph(CellPosition position, std::uint8_t code, std::uint8_t
             memory.write8(line + static_cast<Linear>(dot), set ? colour : 0);
         }
     }
+    graphicsText_.put(position, code);
 }
 
 // The character whose glyph matches the cell's dots (any colour but 0 is a dot), or 0.
@@ -92,6 +94,7 @@ void VideoBios::scrollPixels(CellWindow window, ScrollDirection direction, int l
     } else {
         for (int y = bottom; y >= top; --y) moveRow(y, y - shift);
     }
+    graphicsText_.scroll(window, direction, lines);
 }
 
 }  // namespace pc

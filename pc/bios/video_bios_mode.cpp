@@ -135,6 +135,11 @@ void VideoBios::recordMode(const VideoMode& mode, MemoryClearing clearing) {
     dataArea_.setByte(bda::colourPalette, cgaColourSelect);
     dataArea_.setByte(bda::screenRowsLess1, static_cast<std::uint8_t>(mode.rows - 1));
     dataArea_.setWord(bda::characterHeight, mode.characterHeight);
+    if (mode.text()) {
+        graphicsText_.textModeSet();
+    } else {
+        graphicsText_.graphicsModeSet(CellPosition{mode.rows, mode.columns});
+    }
     // An EGA or VGA BIOS remembers in 0087h bit 7 whether the last mode set kept memory,
     // and function 0Fh reports it.
     if (machine_.adapter().egaBios() || machine_.adapter().dacBios()) {

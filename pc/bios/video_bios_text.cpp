@@ -166,6 +166,7 @@ void VideoBios::teletype(Registers& registers) {
                 drawGlyph(position, registers.al(), registers.bl());
             }
             if (++position.column >= screenSize().column) {
+                if (!mode->text()) graphicsText_.runOn(position.row);
                 position.column = 0;
                 newLine(position);
             }

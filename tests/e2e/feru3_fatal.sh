@@ -42,4 +42,38 @@ rows = feru3.text_rows(snapshot.read_json(sys.argv[1]))
 assert rows[9].strip() == "READING DATA-FILE : 30089.30S", rows[9]
 PY
 
+# A fault in the drawing pass, with standard output at the console: the first tile holds 100
+# samples, the others are missing and the survey creates them empty. Ten samples into the
+# drawing pass the second tile becomes a field of 40000, which the pass then reads: the report
+# is drawn on the 320x200 screen, which the start mode, restored, clears. Nobody saw it there:
+# standard error has it, the line that ran on past the 40 columns whole again.
+mkdir drawing && cd drawing
+python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import feru3; feru3.write_tile(".", 30, 89, range(100))' "$lib"
+python3 - "$lib" "$feru3" "$work/drawing" $((101 + 5 + 10)) <<'PY' 2>"$work/drawing.err"
+import os, sys
+sys.path.insert(0, sys.argv[1])
+import feru2
+program, prefix, first = sys.argv[2], sys.argv[3], int(sys.argv[4])
+os.environ["FERU_SNAPSHOT"] = prefix
+
+def overflow_in_second_tile():
+    with open("next.30S", "w") as tile:
+        tile.write("40000")
+    os.rename("next.30S", "30090.30S")
+
+status, _ = feru2.run_paced([program], b"x" * first, overflow_in_second_tile, b"x" * 1000,
+                            output_to_console=True, errors=sys.stderr)
+sys.exit(status)
+PY
+expect_status "fatal in the drawing pass" 6 $?
+cd "$work"
+grep -qxE "Overflow in module FERU-3   at address [0-9A-F]{4}:[0-9A-F]{4}" drawing.err &&
+    [ "$(wc -l <drawing.err)" -eq 1 ] ||
+    fail "fatal in the drawing pass: standard error '$(cat drawing.err)', expected the report"
+# The snapshot holds the 320x200 screen as the report left it, without text rows.
+check "fatal in the drawing pass: snapshot" "$work/drawing.json" <<'PY'
+state = snapshot.read_json(sys.argv[1])
+assert (state["mode"], state["graphics"], state["text"]) == (0x13, True, None), state["mode"]
+PY
+
 finish

@@ -59,6 +59,17 @@ tmx send-keys -t feru C-F11 C-F11 C-F11 C-F12
 tmx send-keys -t feru Escape
 expect_end "Esc after the pace keys" 0
 wait_for "pace keys: the pace said on leaving" pane_shows "FERU-3 ran at the pace of a 386 ("
+tmx send-keys -t feru clear Enter
+wait_for "the pane cleared again" eval '! pane_shows "FERU-3 ran at"'
+
+# Stepped back to max, the pace is said too.
+start_feru3
+wait_for "back to max: status screen" pane_shows " MAX ALTITUDE :  0"
+tmx send-keys -t feru C-F11 C-F12
+tmx send-keys -t feru Escape
+expect_end "Esc back at max" 0
+wait_for "back to max: said on leaving" pane_shows \
+    "FERU-3 ran as fast as this computer allows (max); FERU_SPEED chooses the pace"
 
 # A slow tile: the drawing pass takes a while over a picture that stays the same. S in it
 # loads a new gradient over what is drawn; Esc then ends the program.

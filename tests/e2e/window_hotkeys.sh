@@ -2,7 +2,7 @@
 # The window's own keys never reach the emulated keyboard, modifiers included: key-witness
 # writes out every make code that its keyboard interrupt saw (as FERU-3's pause sees them, which
 # any make code ends). Alt+Enter into full screen and out, F12, and Ctrl+F11 and Ctrl+F12 (the
-# pace, which the title shows), leave nothing; Shift+A and
+# pace, which the title shows after the flashing warning), leave nothing; Shift+A and
 # a lone Alt go through, the modifiers' make codes in their place; Alt+F4 closes the window as
 # a normal end, its Alt unseen too.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
@@ -25,7 +25,16 @@ expect_make_codes() {
     [ "$seen" = "make codes:$2" ] || fail "$1: '$seen', expected 'make codes:$2'"
 }
 
+# title: the window's title as it stands.
+title() { xdotool getwindowname "$window_id" 2>/dev/null; }
+pace_keys="(Ctrl+F11 slower, Ctrl+F12 faster)"
+
 start_witness
+# The title says the flashing warning from its first setting on, before the pace.
+case "$(title)" in
+"key-witness - Warning: flashing colours"*"; Esc stops them - pace max $pace_keys") ;;
+*) fail "the title at the start: '$(title)', expected the warning before the pace" ;;
+esac
 geometry() { xdotool getwindowgeometry "$window_id" 2>/dev/null | grep Geometry; }
 windowed=$(geometry)
 press alt+Return F12 alt+Return
@@ -43,16 +52,19 @@ back_and_focused() {
 wait_until "Alt+Enter twice: the window back" back_and_focused
 # Ctrl+F11 from max is the 486, which the title says; Ctrl+F12 is max again.
 press ctrl+F11
-paced() { xdotool getwindowname "$window_id" 2>/dev/null | grep -q "pace of a 486"; }
+paced() { title | grep -qF "Esc stops them - pace of a 486 $pace_keys"; }
 wait_until "Ctrl+F11: the title" paced
 press ctrl+F12
-unlimited() { xdotool getwindowname "$window_id" 2>/dev/null | grep -q "pace max"; }
+unlimited() { title | grep -qF "Esc stops them - pace max $pace_keys"; }
 wait_until "Ctrl+F12: the title" unlimited
 press shift+a alt F1
 wait_for_end "F1" 0
 expect_make_codes "Alt+Enter, F12, Ctrl+F11, Ctrl+F12, Shift+A, Alt, F1" " 2A 1E 38 3B"
 
-start_witness
+# FERU_WARNED=1: the warning has been read, and the title leaves it out.
+FERU_WARNED=1 start_witness
+[ "$(title)" = "key-witness - pace max $pace_keys" ] ||
+    fail "FERU_WARNED=1: the title '$(title)'"
 press alt+F4
 wait_for_end "Alt+F4" 0
 expect_make_codes "Alt+F4" ""

@@ -2,7 +2,7 @@
 # FERU-3 in the window host, held at the key prompt after a fatal report in its survey: the
 # status screen in its colours, the window's picture against the F12 screenshot and the
 # snapshot of the same moment, Alt+Enter and F12 kept from the emulated keyboard, and any other
-# key, F1 included, taken by the prompt.
+# key, F1 included, taken by the prompt; a report drawn on the picture, printed after the end.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
@@ -66,5 +66,38 @@ FERU_VIDEO=window "$feru3" </dev/null >"$work/redirected.out" 2>"$work/redirecte
 expect_status "window with redirected input" 0 $?
 expect_one_line "window with redirected input" "$work/redirected.err" \
     "^FERU-3: keys are read from standard input, which is redirected, not from the window$"
+
+# A fault in the drawing pass: tile (30, 89) holds 100 samples, the others are missing and the
+# survey creates them empty. Once it has come to the third, the second becomes a field of
+# 40000, which the drawing pass reads after the pause: the report and its prompt are drawn on
+# the 320x200 picture, black but for them (its first tile row's samples lie below the screen),
+# in colour 7, which the gradient holds. The start mode, restored after the key, clears them;
+# they are printed to the terminal the program was started from all the same.
+cd "$work" && mkdir drawing && cd drawing
+python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import feru3; feru3.write_tile(".", 30, 89, range(100))' "$lib"
+start_in_window "$feru3"
+wait_until "drawing: the survey past the second tile" test -e 30091.30S
+printf '40000' >next.30S && mv next.30S 30090.30S
+wait_for_picture "drawing: the report on the picture" <<'PY'
+(0, 0, 170) not in (colours := {image.rgb(x, y) for x in range(0, image.width, 2)
+                                for y in range(0, image.height, 2)}) and len(colours) > 1
+PY
+# The prompt drops the keys typed in its first fraction of a second: a key every half second.
+answer_prompt() {
+    kill -0 "$program_pid" 2>/dev/null || return 0
+    press x
+    sleep 0.5
+    ! kill -0 "$program_pid" 2>/dev/null
+}
+wait_until "drawing: the key prompt answered" answer_prompt
+wait_for_end "drawing: the report" 6
+tr -d '\r' <"$work/console" | grep -v '^$' >"$work/drawing.printed"
+python3 - "$work/drawing.printed" <<'PY' || fail "drawing: printed after the end: $(cat "$work/drawing.printed")"
+import re, sys
+lines = open(sys.argv[1]).read().splitlines()
+assert len(lines) == 2, lines
+assert re.fullmatch(r"Overflow in module FERU-3   at address [0-9A-F]{4}:[0-9A-F]{4}", lines[0])
+assert lines[1] == "Hit any key to return to system"
+PY
 
 finish

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -26,6 +28,21 @@ class FinalTextScreen : public ::testing::Test {
         registers.ax = 0x0200;
         registers.dx = static_cast<std::uint16_t>(row << 8 | column);
         machine().interrupt(0x10, registers);
+    }
+    void video(std::uint16_t ax) {
+        pc::Registers registers;
+        registers.ax = ax;
+        machine().interrupt(0x10, registers);
+    }
+    // Through the BIOS teletype, as DOS writes the program's console output.
+    void teletype(std::string_view text) {
+        for (const char character : text) {
+            pc::Registers registers;
+            registers.ax =
+                static_cast<std::uint16_t>(0x0E00 | static_cast<std::uint8_t>(character));
+            registers.bx = 0x0007;
+            machine().interrupt(0x10, registers);
+        }
     }
     pc::Machine& machine() { return *machine_; }
 
@@ -66,12 +83,61 @@ TEST_F(FinalTextScreen, PcCharactersBecomeUtf8) {
     EXPECT_EQ(host::finalTextScreen(machine()), "\u2554\u2588 \u00E9\n");
 }
 
-TEST_F(FinalTextScreen, GraphicsModeGivesNothing) {
+// The text that the graphics mode's set cleared is gone; the mode has drawn no characters.
+TEST_F(FinalTextScreen, GraphicsModeWithoutCharactersGivesNothing) {
     put(0, 0, "text");
-    pc::Registers registers;
-    registers.ax = 0x0013;
-    machine().interrupt(0x10, registers);
+    video(0x0013);
     EXPECT_EQ(host::finalTextScreen(machine()), "");
+    video(0x0003);
+    EXPECT_EQ(host::finalTextScreen(machine()), "");
+}
+
+// A fatal report in the 320x200 mode, then the start mode restored over it: the report comes
+// first, its line that ran on past the 40 columns one line again, then the text screen's rows.
+TEST_F(FinalTextScreen, ReportInAGraphicsModeComesBeforeTheTextScreen) {
+    video(0x0013);
+    const std::string report = "Overflow in module FERU-3   at address 0007:0042";
+    teletype("\r\n" + report + "\r\n\r\nHit any key to return to system\r\n");
+    video(0x0003);
+    EXPECT_EQ(host::finalTextScreen(machine()), report + "\n\nHit any key to return to system\n");
+    put(3, 2, "after");
+    cursorTo(4, 0);
+    EXPECT_EQ(host::finalTextScreen(machine()),
+              report + "\n\nHit any key to return to system\n  after\n");
+}
+
+// Ended in a graphics mode (a window closed at the key prompt): what it shows is printed.
+TEST_F(FinalTextScreen, CharactersThatAGraphicsModeShows) {
+    video(0x0013);
+    teletype("\xC9 shown\r\n");
+    EXPECT_EQ(host::finalTextScreen(machine()), "\u2554 shown\n");
+}
+
+// The window prints the final text screen as soon as it is closed, while the program may still
+// be writing: what it reads may be half written, but no access races (ThreadSanitizer runs
+// this suite).
+class FinalTextScreenThreads : public FinalTextScreen {};
+
+TEST_F(FinalTextScreenThreads, ReadWhileTheProgramWrites) {
+    std::atomic<bool> writing{true};
+    std::thread program([&] {
+        for (int turn = 0; turn < 20; ++turn) {
+            video(0x0013);
+            for (int line = 0; line < 30; ++line) teletype("line " + std::to_string(line) + "\r\n");
+            video(0x0003);
+        }
+        writing.store(false);
+    });
+    int reads = 0;
+    while (writing.load() || reads == 0) {
+        host::finalTextScreen(machine());
+        ++reads;
+    }
+    program.join();
+    // The last 24 lines, over the cursor's blank row at the bottom.
+    std::string expected;
+    for (int line = 6; line < 30; ++line) expected += "line " + std::to_string(line) + "\n";
+    EXPECT_EQ(host::finalTextScreen(machine()), expected);
 }
 
 TEST_F(FinalTextScreen, PrintWritesToTheDescriptor) {

@@ -103,18 +103,19 @@ def _write_all(pipe_end, data):
         view = view[os.write(pipe_end, view):]
 
 
-def run_paced(command, first, between, rest, output_to_console=False):
+def run_paced(command, first, between, rest, output_to_console=False,
+              errors=subprocess.DEVNULL):
     """Runs command with its standard input from a pipe: the bytes first, then, once the program
     has taken every one of them, between() is called and the bytes rest follow. Each key poll
     takes one byte, so the program is waiting at a known poll while between() runs. Standard
-    output is a terminal when output_to_console (then nothing of it is kept), else captured.
-    Gives the exit status and the bytes of standard output."""
+    output is a terminal when output_to_console (then nothing of it is kept), else captured;
+    standard error goes to errors. Gives the exit status and the bytes of standard output."""
     read_end, write_end = os.pipe()
     if output_to_console:
         terminal, stdout = pty.openpty()
     else:
         terminal, stdout = None, subprocess.PIPE
-    program = subprocess.Popen(command, stdin=read_end, stdout=stdout, stderr=subprocess.DEVNULL)
+    program = subprocess.Popen(command, stdin=read_end, stdout=stdout, stderr=errors)
     os.close(read_end)
     output = bytearray()
     source = terminal if output_to_console else program.stdout.fileno()
