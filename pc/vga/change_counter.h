@@ -5,12 +5,12 @@
 
 namespace pc {
 
-// How many times something that the display shows has changed. The program's thread, the only
-// writer, moves it after each change that it stores; a front end loads it before it scans, and
-// finding it where it was at the last scan has nothing new to show. A change that lands during
-// or after a scan moves it again, so that the next look scans again. One writer needs no
-// locked read-modify-write: a plain load and a release store keep a pixel store cheap, and a
-// reader that sees the new count sees everything stored before it.
+// How many stores may have changed what the display shows. The program's thread, the only
+// writer, moves it after each such store; a front end loads it before it scans, and finding it
+// where it was at the last scan has nothing new to show. A store that lands during or after a
+// scan moves it again, so that the next look scans again. One writer needs no locked
+// read-modify-write: a plain load and a release store keep a pixel store cheap, and a reader
+// that sees the new count sees everything stored before it.
 class ChangeCounter {
   public:
     void note() {
