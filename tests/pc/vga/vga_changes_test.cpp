@@ -134,8 +134,11 @@ TEST(VgaChangesThreads, ARefreshThatSeesTheCountSeesTheChange) {
         return std::uint32_t{c.red} | std::uint32_t{c.green} << 6 | std::uint32_t{c.blue} << 12;
     };
     const std::uint64_t start = vga->changes();
+    std::atomic<bool> reading{false};
     std::atomic<bool> writing{true};
     std::thread program([&] {
+        // Not before the refresh looks, so that the two overlap.
+        while (!reading.load()) std::this_thread::yield();
         for (std::uint32_t n = 1; n <= writes; ++n) {
             vga->dac().set(0, pc::DacColour{static_cast<std::uint8_t>(n & 0x3F),
                                             static_cast<std::uint8_t>((n >> 6) & 0x3F),
@@ -146,6 +149,7 @@ TEST(VgaChangesThreads, ARefreshThatSeesTheCountSeesTheChange) {
     std::uint64_t seen = start;
     std::uint32_t shown = 0;
     int stale = 0;
+    reading.store(true);
     while (writing.load()) {
         seen = vga->changes();
         shown = entryNumber(vga->dac().get(0));
