@@ -1,6 +1,6 @@
-// Prints the cost of the machine's hot paths, in nanoseconds per operation: the pixel writes of
-// the 320 × 200 and 360 × 480 modes, the Map Mask output, the DAC data port and a DAC register
-// load through the video BIOS. A figure, never a test.
+// Prints the cost of the machine's hot paths, in nanoseconds per operation: a store into the
+// text memory, the pixel writes of the 320 × 200 and 360 × 480 modes, the Map Mask output, the
+// DAC data port and a DAC register load through the video BIOS. A figure, never a test.
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +17,7 @@ constexpr int repeats = 5;
 constexpr std::uint32_t cheapIterations = 20'000'000;
 constexpr std::uint32_t biosIterations = 2'000'000;
 constexpr std::uint16_t graphicsSegment = 0xA000;
+constexpr std::uint16_t textSegment = 0xB800;
 
 // Keeps a value, and everything written to memory before it, from being optimised away.
 template <typename T>
@@ -56,17 +57,29 @@ void unchain(pc::Machine& machine) {
     machine.outw(0x3C4, 0x0604);
 }
 
-void chainedWrites(pc::Machine& machine) {
-    setMode13h(machine);
-    pc::Memory& memory = machine.memory();
-    report("chain-4 write, Memory::write8 at A000:offset",
-           nanosecondsPerOperation(cheapIterations, [&](std::uint32_t n) {
+// Memory::write8 of a byte that changes from one store to the next, at each offset below the
+// limit in turn (a constant, so that the remainder costs what it did inline).
+template <std::uint32_t offsetLimit>
+void reportStores(const char* what, pc::Memory& memory, std::uint16_t segment) {
+    report(what, nanosecondsPerOperation(cheapIterations, [&](std::uint32_t n) {
                for (std::uint32_t i = 0; i < n; ++i) {
-                   memory.write8(graphicsSegment, static_cast<std::uint16_t>(i % 64000),
+                   memory.write8(segment, static_cast<std::uint16_t>(i % offsetLimit),
                                  static_cast<std::uint8_t>(i));
                }
                keep(memory);
            }));
+}
+
+// The machine starts in colour text mode, its text memory at B800h.
+void textWrites(pc::Machine& machine) {
+    reportStores<4000>("text memory write, Memory::write8 at B800:offset", machine.memory(),
+                       textSegment);
+}
+
+void chainedWrites(pc::Machine& machine) {
+    setMode13h(machine);
+    reportStores<64000>("chain-4 write, Memory::write8 at A000:offset", machine.memory(),
+                        graphicsSegment);
 }
 
 void unchainedWrites(pc::Machine& machine) {
@@ -142,6 +155,7 @@ void dacLoads(pc::Machine& machine) {
 
 int main() {
     const auto machine = std::make_unique<pc::Machine>();
+    textWrites(*machine);
     chainedWrites(*machine);
     unchainedWrites(*machine);
     dacLoads(*machine);

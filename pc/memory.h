@@ -51,7 +51,13 @@ class Memory {
             vga_.windowWrite(address - graphicsWindow, value);
             return;
         }
-        if (address - textMemory < textMemoryBytes) pace_.charge(Cost::videoStore);
+        // The text memory is the VGA's on the PC: it counts the stores there.
+        if (address - textMemory < textMemoryBytes) {
+            pace_.charge(Cost::videoStore);
+            storeRelaxed(bytes_[address], value);
+            vga_.noteTextMemoryStore();
+            return;
+        }
         storeRelaxed(bytes_[address & (sizeBytes - 1)], value);
     }
     std::uint8_t read8(std::uint16_t segment, std::uint16_t offset) const {

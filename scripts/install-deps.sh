@@ -20,6 +20,7 @@ packages=(
     xdotool               # keys to the window in its tests
     x11-apps              # xwd: pictures of the window in its tests
     x11-utils             # xwininfo: whether the window is shown, in its tests
+    openbox               # the window benchmark: a window manager, which minimises the window
     libgdal-dev           # relief-tiles: reads and resamples any raster GDAL opens
     libcli11-dev          # relief-tiles: its command line
     gdal-bin              # gdal_translate: the import tests' rasters; GDAL beside the benchmarks

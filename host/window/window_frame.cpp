@@ -16,6 +16,7 @@ void DisplayFrame::scan(const pc::Machine& machine, pc::BlinkPhase phase) {
     const auto count =
         static_cast<std::size_t>(geometry_.width) * static_cast<std::size_t>(geometry_.height);
     pixels_.resize(count);
+    blink_ = FrameBlink::steady;
     switch (geometry_.kind) {
         case pc::ScanoutKind::text:
             scanText(machine, phase);
@@ -33,7 +34,10 @@ void DisplayFrame::scan(const pc::Machine& machine, pc::BlinkPhase phase) {
 
 void DisplayFrame::scanText(const pc::Machine& machine, pc::BlinkPhase phase) {
     picture_.resize(pixels_.size());
-    pc::renderText(machine.vga(), machine.memory(), geometry_, pc::font8x16(), phase, picture_);
+    if (pc::renderText(machine.vga(), machine.memory(), geometry_, pc::font8x16(), phase,
+                       picture_)) {
+        blink_ = FrameBlink::blinking;
+    }
     for (std::size_t i = 0; i < picture_.size(); ++i) pixels_[i] = xrgb(picture_[i]);
 }
 

@@ -17,6 +17,9 @@ constexpr std::chrono::microseconds blinkHalfPeriodUs{16 * 1'000'000 / 70};
 // The phase of the blink cycle at that time since the display was switched on.
 pc::BlinkPhase blinkPhaseAt(std::chrono::steady_clock::duration sinceStart);
 
+// Whether a frame's picture changes with the blink phase: the cursor, or blinking characters.
+enum class FrameBlink { steady, blinking };
+
 // A pixel as the window's texture takes it: 8-bit red, green, blue in bits 23-0.
 constexpr std::uint32_t xrgb(pc::Rgb colour) {
     return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
@@ -34,12 +37,14 @@ class DisplayFrame {
     int width() const { return geometry_.width; }
     int height() const { return geometry_.height; }
     std::span<const std::uint32_t> pixels() const { return pixels_; }
+    FrameBlink blink() const { return blink_; }
 
   private:
     void scanText(const pc::Machine& machine, pc::BlinkPhase phase);
     void scanGraphics(const pc::Machine& machine);
 
     pc::ScanoutGeometry geometry_;
+    FrameBlink blink_ = FrameBlink::steady;
     std::vector<std::uint8_t> indexes_;
     std::vector<pc::Rgb> picture_;
     std::vector<std::uint32_t> pixels_;

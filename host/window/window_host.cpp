@@ -26,6 +26,7 @@
 #include "host/printable_text.h"
 #include "host/settings.h"
 #include "host/snapshot/snapshot.h"
+#include "host/window/frame_demand.h"
 #include "host/window/window_frame.h"
 #include "host/window/window_key_filter.h"
 #include "host/window/window_layout.h"
@@ -41,6 +42,9 @@ using Clock = std::chrono::steady_clock;
 
 // A display that gives no refresh rate is driven at the rate of most of today's monitors.
 constexpr int defaultRefreshHz = 60;
+// A hidden or minimised window shows nothing: it looks only this often whether the program has
+// ended or the title's pace has changed.
+constexpr std::chrono::milliseconds hiddenLookPeriod{100};
 constexpr std::uint32_t blackLevel = 0;
 constexpr std::size_t bytesPerPixel = sizeof(std::uint32_t);
 
@@ -153,8 +157,13 @@ class WindowHost : public FrontEnd {
     enum class Next { carryOn, close };
 
     Clock::duration framePeriod() const;
-    void present();
+    WindowVisibility visibility() const;
+    FrameInputs frameInputs() const;
+    void refresh(WindowVisibility visibility);
+    void present(const FrameInputs& inputs);
     void upload();
+    Next takeEvents(Clock::time_point until);
+    Next take(const SDL_Event& event);
     Next handle(const SDL_Event& event);
     Next keyEvent(const SDL_KeyboardEvent& key);
     Next act(WindowHotkey hotkey);
@@ -175,6 +184,8 @@ class WindowHost : public FrontEnd {
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     DisplayFrame frame_;
+    // Whether the next look presents a frame.
+    FrameDemand demand_;
     Clock::time_point switchedOn_ = Clock::now();
     // Which key events go to the emulated keyboard and which are the window's own.
     WindowKeyFilter keys_;
@@ -183,6 +194,29 @@ class WindowHost : public FrontEnd {
     RefreshStats stats_;
 };
 
+// The time of the next look, a step after the last. A look that fell behind (a window being
+// dragged) starts afresh rather than racing, and so does one that came early to paint a window
+// shown again.
+Clock::time_point nextLook(Clock::time_point last, Clock::duration step) {
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point next = last + step;
+    return next < now || next > now + step ? now + step : next;
+}
+
+// The window events after which the window system wants the picture painted again.
+bool asksForPicture(std::uint8_t windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void WindowHost::run(const ProgramEnd& programEnd) {
     stats_ = RefreshStats{};
     const Clock::duration period = framePeriod();
@@ -190,20 +224,33 @@ void WindowHost::run(const ProgramEnd& programEnd) {
     Next next = Next::carryOn;
     while (next == Next::carryOn && !programEnd.ended() && !video_->windowLost()) {
         showPace();
-        present();
-        due += period;
-        // A refresh that fell behind (a window being dragged) starts afresh rather than racing.
-        if (due < Clock::now()) due = Clock::now() + period;
-        SDL_Event event;
-        for (auto left = due - Clock::now();
-             next == Next::carryOn && left > Clock::duration::zero(); left = due - Clock::now()) {
-            const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-            if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) == 1) next = handle(event);
-        }
-        while (next == Next::carryOn && SDL_PollEvent(&event) == 1) next = handle(event);
+        const WindowVisibility seen = visibility();
+        refresh(seen);
+        due = nextLook(due, seen == WindowVisibility::shown ? period : hiddenLookPeriod);
+        next = takeEvents(due);
     }
     if (statsWanted()) stats_.print(programName_);
     close();
+}
+
+// Keys go through as they come; the wait ends early when the window is to be painted again.
+WindowHost::Next WindowHost::takeEvents(Clock::time_point until) {
+    Next next = Next::carryOn;
+    SDL_Event event;
+    for (auto left = until - Clock::now();
+         next == Next::carryOn && left > Clock::duration::zero() &&
+         !demand_.repaintWanted(visibility());
+         left = until - Clock::now()) {
+        const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs)) == 1) next = take(event);
+    }
+    while (next == Next::carryOn && SDL_PollEvent(&event) == 1) next = take(event);
+    return next;
+}
+
+WindowHost::Next WindowHost::take(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && asksForPicture(event.window.event)) demand_.repaint();
+    return handle(event);
 }
 
 Clock::duration WindowHost::framePeriod() const {
@@ -215,17 +262,36 @@ Clock::duration WindowHost::framePeriod() const {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hz;
 }
 
-void WindowHost::present() {
-    frame_.scan(machine_, blinkPhaseAt(Clock::now() - switchedOn_));
+WindowVisibility WindowHost::visibility() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    return (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 ? WindowVisibility::hidden
+                                                                     : WindowVisibility::shown;
+}
+
+// The count of changes first: a change that lands during the scan moves it past the frame's.
+FrameInputs WindowHost::frameInputs() const {
+    FrameInputs inputs;
+    inputs.changes = machine_.vga().changes();
+    inputs.phase = blinkPhaseAt(Clock::now() - switchedOn_);
+    SDL_GetRendererOutputSize(renderer_.get(), &inputs.outputWidth, &inputs.outputHeight);
+    return inputs;
+}
+
+void WindowHost::refresh(WindowVisibility visibility) {
+    const FrameInputs inputs = frameInputs();
+    if (!demand_.due(inputs, visibility)) return;
+    present(inputs);
+    demand_.presented(inputs, frame_.blink());
+}
+
+void WindowHost::present(const FrameInputs& inputs) {
+    frame_.scan(machine_, inputs.phase);
     SDL_Renderer* renderer = renderer_.get();
     SDL_SetRenderDrawColor(renderer, blackLevel, blackLevel, blackLevel, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer);
     if (frame_.width() > 0) {
         upload();
-        int outputWidth = 0;
-        int outputHeight = 0;
-        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-        const Area area = monitorArea(outputWidth, outputHeight);
+        const Area area = monitorArea(inputs.outputWidth, inputs.outputHeight);
         const SDL_Rect target{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
     }

@@ -19,6 +19,8 @@ constexpr int cellDotsWide = 8;
 constexpr int cellDotsHigh = 16;
 constexpr std::size_t glyphBytes = 16;
 constexpr std::size_t fontGlyphs = 256;
+// Attribute bit 7: the cell blinks, when the attribute controller's Mode Control says so.
+constexpr std::uint8_t blinkAttributeBit = 0x80;
 constexpr Linear colourTextBase = 0xB8000;
 constexpr Linear monoTextBase = 0xB0000;
 // The text windows at B0000h and B8000h are 32 KB each; cell addresses wrap within them.
@@ -260,17 +262,21 @@ CellColours cellColours(const Vga& vga, std::uint8_t attribute, BlinkPhase phase
     const bool blink = vga.attribute().modeControl().blink;
     const auto foreground = static_cast<std::uint8_t>(attribute & 0x0F);
     const auto background = static_cast<std::uint8_t>((attribute >> 4) & (blink ? 0x07 : 0x0F));
-    const bool blinkedAway = blink && (attribute & 0x80) && phase == BlinkPhase::hidden;
+    const bool blinkedAway =
+        blink && (attribute & blinkAttributeBit) && phase == BlinkPhase::hidden;
     const Rgb back = textColour(vga, background);
     return CellColours{blinkedAway ? back : textColour(vga, foreground), back};
 }
 
-void renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geometry,
+bool renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geometry,
                 std::span<const std::uint8_t> font8x16, BlinkPhase phase, std::span<Rgb> pixels) {
     requireKind(geometry, ScanoutKind::text, "renderText");
     requireRoom(font8x16.size(), fontGlyphs * glyphBytes, "renderText font");
     requireRoom(pixels.size(), pixelCount(geometry), "renderText");
     const CursorLines cursor = cursorLines(vga.crtc(), geometry.characterHeight);
+    const bool cursorShown = cursor.firstDot <= cursor.lastDot;
+    const bool blinkMode = vga.attribute().modeControl().blink;
+    bool blinks = false;
     for (int row = 0; row < geometry.rows; ++row) {
         for (int column = 0; column < geometry.columns; ++column) {
             // The cursor is where the address counter equals the Cursor Location.
@@ -278,13 +284,17 @@ void renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geo
             const TextCell text = readCell(memory, geometry, counter);
             CellPicture cell{font8x16.subspan(text.character * glyphBytes, glyphBytes),
                              cellColours(vga, text.attribute, phase)};
-            if (counter == cursor.address && phase == BlinkPhase::shown) {
+            const bool cursorHere = counter == cursor.address && cursorShown;
+            if (cursorHere && phase == BlinkPhase::shown) {
                 cell.cursorFirstDot = cursor.firstDot;
                 cell.cursorLastDot = cursor.lastDot;
             }
+            blinks =
+                blinks || cursorHere || (blinkMode && (text.attribute & blinkAttributeBit) != 0);
             drawCell(cell, geometry.width, row, column, pixels);
         }
     }
+    return blinks;
 }
 
 }  // namespace pc

@@ -116,7 +116,9 @@ CellColours cellColours(const Vga& vga, std::uint8_t attribute, BlinkPhase phase
 // lines, scaled from the character height to the cell's 16, in the cell's foreground colour.
 // The scan functions raise std::invalid_argument for a geometry of another kind and
 // std::length_error for an output (or font) too small for it.
-void renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geometry,
+// Gives whether the picture changes with the blink phase: the cursor is on a cell shown, or a
+// cell shown has a blinking attribute.
+bool renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geometry,
                 std::span<const std::uint8_t> font8x16, BlinkPhase phase, std::span<Rgb> pixels);
 
 }  // namespace pc

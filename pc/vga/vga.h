@@ -7,6 +7,7 @@
 
 #include "pc/clock.h"
 #include "pc/relaxed_byte.h"
+#include "pc/vga/change_counter.h"
 #include "pc/vga/vga_attribute.h"
 #include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_dac.h"
@@ -22,6 +23,9 @@ namespace pc {
 // The planes are stored interleaved, byte 4·offset + plane, so that chained and unchained
 // modes share one layout: a chain-4 write at window address a lands at byte a. (A VGA keeps it
 // at offset a with the low two bits cleared; the scanout reads chained memory accordingly.)
+// Every store into video memory or a register that shapes the picture is counted (changes()),
+// so that a front end scans only when something may have changed. A store of the value already
+// there counts too: comparing first would cost every pixel more than the count does.
 class Vga {
   public:
     static constexpr std::size_t planeCount = 4;
@@ -70,13 +74,15 @@ class Vga {
         const std::uint32_t base = offset * planeCount;
         if (mask == 0x0F) {
             for (std::uint32_t plane = 0; plane < planeCount; ++plane) {
-                storePlaneByte(base + plane, value);
+                storeRelaxed(planes_[planeIndex(base + plane)], value);
             }
-            return;
+        } else {
+            for (std::uint32_t plane = 0; plane < planeCount; ++plane) {
+                if ((mask >> plane) & 1) storeRelaxed(planes_[planeIndex(base + plane)], value);
+            }
         }
-        for (std::uint32_t plane = 0; plane < planeCount; ++plane) {
-            if ((mask >> plane) & 1) storePlaneByte(base + plane, value);
-        }
+        // One count for the write, however many planes it reaches.
+        if (mask != 0) changes_.note();
     }
     // A CPU read from the window: chain-4 reads the addressed byte, otherwise the plane that
     // the Graphics Controller's Read Map Select names.
@@ -87,10 +93,22 @@ class Vga {
 
     // Byte i of the interleaved planes: plane i mod 4, offset i / 4.
     std::uint8_t planeByte(std::uint32_t index) const {
-        return loadRelaxed(planes_[index & (planeCount * planeBytes - 1)]);
+        return loadRelaxed(planes_[planeIndex(index)]);
     }
     void storePlaneByte(std::uint32_t index, std::uint8_t value) {
-        storeRelaxed(planes_[index & (planeCount * planeBytes - 1)], value);
+        storeRelaxed(planes_[planeIndex(index)], value);
+        changes_.note();
+    }
+    // A store into the text memory at B0000h-BFFFFh, which the machine keeps in its own memory.
+    void noteTextMemoryStore() { changes_.note(); }
+
+    // The count of changes to what the display shows: video memory, the text memory, the
+    // Miscellaneous Output, the Sequencer, CRT controller, Graphics Controller and Attribute
+    // Controller registers, and the DAC. Each group counts its own and each count only grows,
+    // so their sum moves whenever one of them does.
+    std::uint64_t changes() const {
+        return changes_.count() + sequencer_.changes() + crtc_.changes() + graphics_.changes() +
+               attribute_.changes() + dac_.changes();
     }
 
     Sequencer& sequencer() { return sequencer_; }
@@ -105,7 +123,10 @@ class Vga {
     const Dac& dac() const { return dac_; }
 
     std::uint8_t miscOutput() const { return miscOutput_.load(std::memory_order_relaxed); }
-    void setMiscOutput(std::uint8_t value) { miscOutput_.store(value, std::memory_order_relaxed); }
+    void setMiscOutput(std::uint8_t value) {
+        miscOutput_.store(value, std::memory_order_relaxed);
+        changes_.note();
+    }
     MiscellaneousOutput miscellaneousOutput() const { return MiscellaneousOutput(miscOutput()); }
     // Miscellaneous Output bit 0: the CRT controller and status port answer at 3Dxh, else 3Bxh.
     std::uint16_t crtcIndexPort() const {
@@ -113,6 +134,9 @@ class Vga {
     }
 
   private:
+    static constexpr std::uint32_t planeIndex(std::uint32_t index) {
+        return index & (planeCount * planeBytes - 1);
+    }
     void portWriteOther(std::uint16_t port, std::uint8_t value);
     std::uint8_t readInputStatus();
 
@@ -124,6 +148,8 @@ class Vga {
     std::atomic<std::uint8_t> miscOutput_{0x67};
     InputStatus inputStatus_;
     ZeroedBytes planes_{planeCount * planeBytes};
+    // Video memory and the Miscellaneous Output; the register groups count their own.
+    ChangeCounter changes_;
 };
 
 }  // namespace pc

@@ -73,6 +73,8 @@ class AttributeController {
 
     std::uint8_t get(std::uint8_t index) const { return registers_.get(index); }
     void set(std::uint8_t index, std::uint8_t value) { registers_.set(index, value); }
+    // The writes to the registers; the index and the flip-flop change nothing that is shown.
+    std::uint64_t changes() const { return registers_.changes(); }
 
     AttributeModeControl modeControl() const {
         return AttributeModeControl(registers_.get(modeControlIndex));

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "pc/vga/change_counter.h"
+
 namespace pc {
 
 // One DAC entry: three 6-bit levels.
@@ -17,7 +19,7 @@ struct DacColour {
 // The VGA DAC: 256 entries of 6-bit red, green and blue. Ports 3C8h (write index), 3C7h (read
 // index when written, DAC state when read), 3C9h (data, three accesses an entry, then the index
 // moves on) and 3C6h (pixel mask). An entry is stored as one atomic word, so the refresh never
-// sees half an entry.
+// sees half an entry. Every write of an entry or of the mask is counted, for the front ends.
 class Dac {
   public:
     static constexpr std::uint16_t pixelMaskPort = 0x3C6;
@@ -71,10 +73,15 @@ class Dac {
                                      (std::uint32_t{colour.green} << 8) |
                                      (std::uint32_t{colour.blue} << 16);
         entries_[index].store(packed, std::memory_order_relaxed);
+        changes_.note();
     }
 
     std::uint8_t pixelMask() const { return pixelMask_.load(std::memory_order_relaxed); }
-    void setPixelMask(std::uint8_t mask) { pixelMask_.store(mask, std::memory_order_relaxed); }
+    void setPixelMask(std::uint8_t mask) {
+        pixelMask_.store(mask, std::memory_order_relaxed);
+        changes_.note();
+    }
+    std::uint64_t changes() const { return changes_.count(); }
 
   private:
     // The index latches and the pending components belong to the program's thread alone.
@@ -86,6 +93,7 @@ class Dac {
     std::array<std::uint8_t, 3> pending_{};
     std::array<std::atomic<std::uint32_t>, entryCount> entries_{};
     std::atomic<std::uint8_t> pixelMask_{0xFF};
+    ChangeCounter changes_;
 };
 
 }  // namespace pc

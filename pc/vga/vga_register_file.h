@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/vga/change_counter.h"
+
 namespace pc {
 
 // A bank of 8-bit registers behind one index port. The program writes them and the display
 // refresh reads them from another thread, so each register is an atomic with relaxed order.
+// Every write is counted, for the front ends to see that the picture may have changed.
 template <std::size_t Count>
 class RegisterFile {
   public:
@@ -19,10 +22,13 @@ class RegisterFile {
     }
     void set(std::size_t index, std::uint8_t value) {
         registers_[index].store(value, std::memory_order_relaxed);
+        changes_.note();
     }
+    std::uint64_t changes() const { return changes_.count(); }
 
   private:
     std::array<std::atomic<std::uint8_t>, Count> registers_{};
+    ChangeCounter changes_;
 };
 
 // The index register in front of a bank: it keeps every bit written, and only the low bits
@@ -58,6 +64,8 @@ class IndexedRegisters {
 
     std::uint8_t get(std::uint8_t index) const { return registers_.get(index); }
     void set(std::uint8_t index, std::uint8_t value) { registers_.set(index, value); }
+    // The writes to the registers; the index alone changes nothing that is shown.
+    std::uint64_t changes() const { return registers_.changes(); }
 
   protected:
     std::uint8_t selected() const { return index_.get() & IndexMask; }

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -499,11 +500,12 @@ class TextPicture : public Scanout {
         machine.vga().crtc().set(0x0E, static_cast<std::uint8_t>(location >> 8));
         machine.vga().crtc().set(0x0F, static_cast<std::uint8_t>(location));
     }
-    void render(pc::BlinkPhase phase) {
+    // Whether the picture blinks.
+    bool render(pc::BlinkPhase phase) {
         geometry = pc::scanoutGeometry(machine.vga());
         picture.assign(static_cast<std::size_t>(geometry.width) * geometry.height,
                        pc::Rgb{1, 2, 3});
-        pc::renderText(machine.vga(), machine.memory(), geometry, font, phase, picture);
+        return pc::renderText(machine.vga(), machine.memory(), geometry, font, phase, picture);
     }
     pc::Rgb dot(int row, int column, int x, int y) const {
         return picture[static_cast<std::size_t>((row * 16 + y) * geometry.width + column * 8 + x)];
@@ -616,6 +618,35 @@ TEST_F(TextPicture, CursorFollowsStartAddressAndCharacterHeight) {
     EXPECT_EQ(dotsOf(0, 7, yellow), 32);
     for (int x = 0; x < 8; ++x) EXPECT_EQ(dot(0, 7, x, 11), blue);
     for (int x = 0; x < 8; ++x) EXPECT_EQ(dot(0, 7, x, 12), yellow);
+}
+
+// The picture blinks, in either phase, where the cursor shows on a cell of the screen or a cell
+// has a blinking attribute; the front ends present it again at each turn of the phase.
+TEST_F(TextPicture, SaysWhetherThePictureBlinks) {
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool blinks;
+    };
+    const std::vector<Case> cases{
+        {"no cursor, no blinking attribute", [] {}, false},
+        {"a cursor on the screen", [this] { cursor(0x0E, 0x0F, 2 * 80 + 5); }, true},
+        {"a cursor past the last cell", [this] { cursor(0x0E, 0x0F, 80 * 25); }, false},
+        {"a cursor without lines", [this] { cursor(0x0F, 0x0E, 0); }, false},
+        {"a blinking attribute", [this] { put(24, 79, 0x20, 0x9E); }, true},
+        {"bit 7 as the bright background",
+         [this] {
+             machine.vga().attribute().set(pc::AttributeController::modeControlIndex, 0x04);
+             put(24, 79, 0x20, 0x9E);
+         },
+         false}};
+    for (const Case& c : cases) {
+        SetUp();
+        put(24, 79, 0x20, 0x07);
+        c.set();
+        EXPECT_EQ(render(pc::BlinkPhase::shown), c.blinks) << c.what;
+        EXPECT_EQ(render(pc::BlinkPhase::hidden), c.blinks) << c.what;
+    }
 }
 
 TEST_F(Scanout, ScanFunctionsRefuseAWrongGeometryOrTooLittleRoom) {
