@@ -22,7 +22,7 @@ export FERU_VIDEO=none
 # The machine as fast as the host allows, whatever the front end: the tests wait for what the
 # program does, never for the pace of a period machine.
 export FERU_SPEED=max
-unset FERU_ADAPTER FERU_SNAPSHOT
+unset FERU_ADAPTER FERU_SNAPSHOT FERU_WARNED
 # In the AddressSanitizer build: what libraries keep for good is not a leak of ours.
 export LSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
