@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Which front end shows FERU-3, and what is said when none can: without a display server, or
-# with one that does not answer, the automatic choice is the terminal; a window or a terminal
-# asked for by name that cannot be had is one line on standard error and status 2, before
-# anything runs; a terminal without colours counts as none; keys read from a redirected
-# standard input are said to be.
+# with one that does not answer (which a line says, after the end, or at a stop), the automatic
+# choice is the terminal; a window or a terminal asked for by name that cannot be had is one
+# line on standard error and status 2, before anything runs; a terminal without colours (dumb,
+# vt100 and the like) is refused, and counts as none, where the line says that Ctrl-C ends the
+# run and the terminal's modes are left alone; keys read from a redirected standard input are
+# said to be.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/terminal.sh"
@@ -86,6 +88,25 @@ start_feru3
 expect_end "TERM=dumb" 2
 wait_for "TERM=dumb: the reason" pane_shows "cannot use the terminal: TERM is dumb"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "TERM=dumb: terminal modes changed"
+
+# The same line, when a stop from outside or a signal gives the terminal back: out at the stop,
+# and not again at the end.
+FERU3_ENV="env -u FERU_VIDEO -u WAYLAND_DISPLAY DISPLAY=:$stale"
+start_feru3
+wait_for "a stop: the status screen" pane_shows " READING DATA-FILE : 30089.30S"
+pid=$(cat "$work/pid")
+window_line="FERU-3: no window (no display server answers at DISPLAY=:$stale"
+kill -s TSTP "$pid"
+wait_for "a stop: the line about the window" pane_line_shows "$window_line"
+kill -s CONT "$pid"
+wait_for "going on: the status screen again" pane_shows " READING DATA-FILE : 30089.30S"
+kill -s TERM "$pid"
+expect_end "SIGTERM after the stop" 143
+window_line_count() { tmx capture-pane -p -J -t feru | grep -cF -- "$window_line"; }
+[ "$(window_line_count)" -eq 1 ] ||
+    fail "a stop and SIGTERM: the line about the window $(window_line_count) times, expected once"
+tmx send-keys -t feru clear Enter
+wait_for "the pane cleared" eval '! pane_shows "no window"'
 
 # TERM=dumb on an interactive terminal: the automatic choice runs unseen, says that Ctrl-C ends
 # it, and leaves the terminal's modes as they are, while it runs and after Ctrl-C has ended it.
