@@ -4,10 +4,9 @@ namespace host {
 
 // Standard error while the terminal host holds the controlling terminal and standard error
 // goes to it: a line written there would be drawn over by the next frame and go with the
-// alternate screen. So meanwhile
-// the lines are kept in memory (a memfd in the place of descriptor 2) and written out once the
-// terminal is given back: by release() at the end, and by the signal guard on a signal's way
-// out or a stop, which takes it again after the stop.
+// alternate screen. So meanwhile the lines are kept in memory (a memfd in the place of
+// descriptor 2) and written out once the terminal is given back: by release() at the end, and
+// by the signal guard on a signal's way out or at a stop, after which it holds them again.
 class StandardErrorHold {
   public:
     // Holds standard error when it is the controlling terminal; otherwise, or when no memfd can
