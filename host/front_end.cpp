@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/display_servers.h"
+#include "host/interrupt_key.h"
 #include "host/printable_text.h"
-#include "host/terminal/interrupt_key.h"
 
 namespace host {
 

@@ -8,10 +8,12 @@ namespace {
 
 // The emulated screen keeps two thirds of the terminal's rows, however narrow it is.
 constexpr int rowsPerKeptRow = 3;
-constexpr std::string_view saveCursor = "\x1b"
-                                        "7";
-constexpr std::string_view restoreCursor = "\x1b"
-                                           "8";
+constexpr std::string_view saveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view restoreCursor =
+    "\x1b"
+    "8";
 constexpr std::string_view defaultColours = "\x1b[0m";
 // Cleared before the text is written: a row as wide as the terminal leaves the cursor on its
 // last cell, which a clear after it would take away.

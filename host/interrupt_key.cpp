@@ -1,4 +1,4 @@
-#include "host/terminal/interrupt_key.h"
+#include "host/interrupt_key.h"
 
 #include <fcntl.h>
 #include <termios.h>
