@@ -55,10 +55,17 @@ done
 # the notice are drawn again, and Ctrl-C ends the program.
 start_feru3
 wait_for "Ctrl-Z: the status screen and the notice" notice_kept
+pid=$(cat "$work/pid")
 tmx send-keys -t feru C-z
-wait_for "Ctrl-Z: the shell's word" pane_shows "Stopped"
+stopped() { read -r _ _ state _ <"/proc/$pid/stat" && [ "$state" = T ]; }
+wait_for "Ctrl-Z: FERU-3 stops" stopped
 screen_given_back() { [ "$(pane_flag alternate_on)" = 0 ] && [ "$(pane_flag cursor_flag)" = 1 ]; }
 wait_for "Ctrl-Z: the screen given back" screen_given_back
+# The shell's word on the stop, asked for: the script around FERU-3 stops at once, and the shell
+# may say so while the program still shows its screen, which then goes with it.
+tmx send-keys -t feru -l "jobs"
+tmx send-keys -t feru Enter
+wait_for "Ctrl-Z: the job stopped" pane_shows "Stopped"
 tmx send-keys -t feru -l "fg"
 tmx send-keys -t feru Enter
 taken_again() { [ "$(pane_flag alternate_on)" = 1 ] && notice_kept; }
