@@ -17,11 +17,6 @@ notice="FERU-3: keys are read from standard input, which is redirected, not from
 notice_kept() {
     pane_shows " READING DATA-FILE : 30089.30S" && bottom_rows_show 2 "$notice; Ctrl-C ends it"
 }
-# What stands between the last command line and the prompt after it.
-last_command_output() {
-    pane_text | awk '/^\$ \.\/run-feru3/ { out = ""; next } /^\$ *$/ { exit } { out = out $0 "\n" }
-                     END { printf "%s", out }'
-}
 notice_count() { last_command_output | grep -cF -- "$notice"; }
 
 # Keys from a FIFO that the script holds open: the notice below the status screen while the

@@ -63,6 +63,11 @@ SH
     wait_for "FERU-3 starts" test -s "$work/pid"
 }
 feru3_status() { cat "$work/status"; }
+# What stands between the last command line and the prompt after it.
+last_command_output() {
+    pane_text | awk '/^\$ \.\/run-feru3/ { out = ""; next } /^\$ *$/ { exit } { out = out $0 "\n" }
+                     END { printf "%s", out }'
+}
 
 # expect_terminal_given_back WHAT: the terminal's modes as they were before the program, the
 # alternate screen left and the cursor shown.
