@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -46,12 +45,11 @@ TEST(StandardErrorHold, LeavesStandardErrorElsewhereAlone) {
             say(STDERR_FILENO, "to the pipe\n");
             say(terminal, "screen\n");
         }
+        constexpr std::string_view expected = "to the pipe\n";
         std::array<char, 64> got{};
         const ssize_t count = ::read(pipe[0], got.data(), got.size());
-        return std::string_view(got.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0))) ==
-                       "to the pipe\n"
-                   ? 0
-                   : 1;
+        if (count != static_cast<ssize_t>(expected.size())) return 1;
+        return std::string_view(got.data(), expected.size()) == expected ? 0 : 1;
     });
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.terminalGot, "screen\n");
