@@ -5,6 +5,8 @@
 #include <iostream>
 #include <string>
 
+#include "host/display_servers.h"
+#include "host/interrupt_key.h"
 #include "host/printable_text.h"
 
 namespace host {
@@ -22,8 +24,18 @@ std::unique_ptr<FrontEnd> openIfAvailable(Open open, std::string& reason) {
     }
 }
 
-// Neither a window nor the terminal: the program runs, but nobody sees it, which the person
-// who started it should know.
+bool displayServerNamed() {
+    try {
+        return !namedDisplayServers().empty();
+    } catch (const FrontEndUnavailable&) {
+        return false;
+    }
+}
+
+// A display server named that gives no window, or neither a window nor the terminal: the
+// person who started the program should know why it shows where it does, or nowhere. The
+// reasons may quote the system or the display server's variables: made printable. (A line
+// written once the terminal is taken over comes out after it is given back.)
 std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo& info) {
     std::string noWindow;
     std::string noTerminal;
@@ -32,12 +44,16 @@ std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo
     }
     if (auto terminal =
             openIfAvailable([&] { return openTerminalHost(machine, info); }, noTerminal)) {
+        if (displayServerNamed()) {
+            std::cerr << info.programName << ": no window (" << printable(noWindow)
+                      << "), so the screen is shown on the terminal" << std::endl;
+        }
         return terminal;
     }
-    // The reasons may quote the system or the display server's variables: made printable.
     std::cerr << info.programName
               << ": nothing here can show the screen (no window: " << printable(noWindow)
-              << "; no terminal: " << printable(noTerminal) << "), so it runs unseen" << std::endl;
+              << "; no terminal: " << printable(noTerminal) << "), so it runs unseen"
+              << (typedInterruptReachesProcess() ? "; Ctrl-C ends it" : "") << std::endl;
     return openHeadlessHost(machine);
 }
 
@@ -69,11 +85,18 @@ std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
     return openHeadlessHost(machine);
 }
 
+std::optional<std::string> redirectedKeysNotice(const FrontEndInfo& info,
+                                                std::string_view shownIn) {
+    if (::isatty(STDIN_FILENO) == 1) return std::nullopt;
+    return info.programName +
+           ": keys are read from standard input, which is redirected, not from the " +
+           std::string(shownIn);
+}
+
 void noteKeysFromRedirectedInput(const FrontEndInfo& info, std::string_view shownIn) {
-    if (::isatty(STDIN_FILENO) == 1) return;
-    std::cerr << info.programName
-              << ": keys are read from standard input, which is redirected, not from the "
-              << shownIn << std::endl;
+    if (const std::optional<std::string> notice = redirectedKeysNotice(info, shownIn)) {
+        std::cerr << *notice << std::endl;
+    }
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,11 @@ std::unique_ptr<FrontEnd> openTerminalHost(pc::Machine& machine, const FrontEndI
 std::unique_ptr<FrontEnd> openHeadlessHost(pc::Machine& machine);
 
 // With standard input redirected, the program takes its keys from there, not from the window
-// or terminal that shows its screen: one line on standard error says so, written before the
-// front end takes the screen over.
+// or terminal that shows its screen: the line that says so, without a line end; nothing when
+// standard input is a terminal.
+std::optional<std::string> redirectedKeysNotice(const FrontEndInfo& info, std::string_view shownIn);
+// That line on standard error, when there is one, written before the front end takes the
+// screen over.
 void noteKeysFromRedirectedInput(const FrontEndInfo& info, std::string_view shownIn);
 
 }  // namespace host

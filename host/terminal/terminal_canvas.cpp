@@ -52,10 +52,31 @@ ColourDepth colourDepthFrom(const char* term, const char* colorterm) {
                                                     : ColourDepth::palette256;
 }
 
+namespace {
+
+// Terminal types without colours: dumb, DEC's video terminals before the VT525 (with their
+// variants after a hyphen: vt100-am, vt220-8bit), and the monochrome variants that terminfo
+// names by a last "-mono" or "-m" (xterm-mono, linux-m).
+constexpr std::array<std::string_view, 9> typesWithoutColours{
+    "dumb", "vt52", "vt100", "vt102", "vt220", "vt320", "vt420", "vt510", "vt520"};
+constexpr std::array<std::string_view, 2> monochromeEndings{"-mono", "-m"};
+
+bool withoutColours(std::string_view type) {
+    const bool dec = std::any_of(
+        typesWithoutColours.begin(), typesWithoutColours.end(), [type](std::string_view name) {
+            return type == name || (type.starts_with(name) && type[name.size()] == '-');
+        });
+    return dec || std::any_of(monochromeEndings.begin(), monochromeEndings.end(),
+                              [type](std::string_view ending) { return type.ends_with(ending); });
+}
+
+}  // namespace
+
 std::optional<std::string> terminalTypeProblem(const char* term) {
     if (term == nullptr || *term == '\0')
         return "TERM is not set, so the terminal's type is unknown";
-    if (std::string_view(term) == "dumb") return "TERM is dumb, a terminal without colours";
+    if (withoutColours(term))
+        return "TERM is " + std::string(term) + ", a terminal without colours";
     return std::nullopt;
 }
 

@@ -22,7 +22,8 @@ enum class ColourDepth { trueColour, palette256 };
 ColourDepth colourDepthFrom(const char* term, const char* colorterm);
 
 // Why a terminal of the type that TERM names cannot show the screen, if it cannot: with TERM
-// unset, or "dumb", there are no colours and no cursor addressing to draw with.
+// unset, "dumb", or a type without colours (vt100, vt220, xterm-mono and the like), there are
+// no colours, or no cursor addressing, to draw with.
 std::optional<std::string> terminalTypeProblem(const char* term);
 
 // The nearest of xterm's 6 x 6 x 6 colour cube and 24 greys (indexes 16-255).

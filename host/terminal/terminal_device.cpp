@@ -16,14 +16,16 @@ namespace {
 
 constexpr TerminalSize fallbackSize{80, 24};
 
-// Raw input as the terminal gives it key by key: no echo, no line editing, no signals or
-// flow control from keys, no translation of CR; output passed through untouched. A read waits
-// for one byte, and the host reads only when poll says a byte is there.
-termios rawModes(termios modes) {
+// Raw input as the terminal gives it key by key: no echo, no line editing, no flow control
+// from keys, no translation of CR; output passed through untouched. Signals from keys only
+// where the control keys are to be signals; their characters are left as the shell set them.
+// A read waits for one byte, and the host reads only when poll says a byte is there.
+termios rawModes(termios modes, ControlKeys controlKeys) {
     modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     modes.c_cflag |= CS8;
-    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+    if (controlKeys == ControlKeys::keys) modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     return modes;
@@ -48,10 +50,11 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open() {
 
 TerminalDevice::TerminalDevice(int fd, const termios& saved) : fd_(fd), saved_(saved) {}
 
-void TerminalDevice::takeOver() {
+void TerminalDevice::takeOver(ControlKeys controlKeys) {
     if (takenOver_) return;
     takenOver_ = true;
-    const termios raw = rawModes(saved_);
+    const termios raw = rawModes(saved_, controlKeys);
+    standardErrorHold_ = std::make_unique<StandardErrorHold>();
     signalGuard_ = std::make_unique<TerminalSignalGuard>(fd_, saved_, raw);
     ::tcsetattr(fd_, TCSAFLUSH, &raw);
     write(terminalTakeOverBytes);
@@ -95,8 +98,11 @@ void TerminalDevice::giveScreenBack() {
 void TerminalDevice::restore() {
     if (!takenOver_ || restored_) return;
     restored_ = true;
+    // A signal meanwhile would end the process with the kept lines half written out.
+    const EndingSignalsHeldOff heldOff;
     giveScreenBack();
     ::tcsetattr(fd_, TCSADRAIN, &saved_);
+    standardErrorHold_.reset();
     signalGuard_.reset();
 }
 

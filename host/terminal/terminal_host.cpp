@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 
 #include "host/final_text_screen.h"
+#include "host/flashing_warning.h"
 #include "host/front_end.h"
 #include "host/key_strokes.h"
 #include "host/pace_keys.h"
@@ -15,6 +17,7 @@
 #include "host/terminal/terminal_device.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_input.h"
+#include "host/terminal/terminal_kept_lines.h"
 #include "host/terminal/terminal_pacing.h"
 #include "host/terminal/terminal_probe.h"
 #include "host/terminal/terminal_signals.h"
@@ -38,14 +41,19 @@ pc::BlinkPhase blinkPhaseAt(Clock::time_point now) {
     return halves % 2 == 0 ? pc::BlinkPhase::shown : pc::BlinkPhase::hidden;
 }
 
+// What the terminal says of keys from a redirected standard input: where Ctrl-C comes from.
+constexpr std::string_view typedKeysNote = "; Ctrl-C ends it";
+
 // FERU_VIDEO=terminal: the emulated screen drawn on the controlling terminal, its keys typed
-// on the emulated keyboard.
+// on the emulated keyboard; below it, the lines that must stay readable while it runs.
 class TerminalHost : public FrontEnd {
   public:
     TerminalHost(pc::Machine& machine, std::unique_ptr<TerminalDevice> terminal,
-                 const FrontEndInfo& info)
+                 const FrontEndInfo& info, std::optional<std::string> keysNotice)
         : machine_(machine),
           programName_(info.programName),
+          keysNotice_(std::move(keysNotice)),
+          keptLines_(keptLinesOf(info, keysNotice_)),
           terminal_(std::move(terminal)),
           canvas_(colourDepthFrom(std::getenv("TERM"), std::getenv("COLORTERM"))) {
         // The front end opens before the program's and the timer's threads start.
@@ -55,13 +63,14 @@ class TerminalHost : public FrontEnd {
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     // The screen goes back to what it was, and the program's last text stays below the prompt
-    // that started it, as on the PC.
+    // that started it, as on the PC; the notice about the keys stands again below it.
     ~TerminalHost() override {
         terminal_->giveScreenBack();
         readAnswersStillToCome();
         terminal_->restore();
         printFinalTextScreen(machine_, terminal_->fd());
         notePace();
+        if (keysNotice_) printOnTerminal(terminal_->fd(), *keysNotice_ + "\n");
     }
 
     void run(const ProgramEnd& programEnd) override {
@@ -74,7 +83,7 @@ class TerminalHost : public FrontEnd {
             const Clock::time_point now = Clock::now();
             // After a stop the terminal shows nothing of the frames before it, nor our palette.
             if (redrawRequested()) {
-                canvas_ = TerminalCanvas(canvas_.depth());
+                startCanvasOver();
                 pacer_->restart(now);
                 noteOwedAnswers(0);
             }
@@ -86,6 +95,23 @@ class TerminalHost : public FrontEnd {
     }
 
   private:
+    // The warning about the flashing colours from the start, unless it has been read, so that it
+    // stands before the picture's first palette change and for as long as the colours flash.
+    static KeptLines keptLinesOf(const FrontEndInfo& info,
+                                 const std::optional<std::string>& keysNotice) {
+        std::vector<std::string> lines;
+        if (info.flashingWarning) lines.emplace_back(flashingWarning);
+        if (keysNotice) lines.push_back(*keysNotice + std::string(typedKeysNote));
+        return KeptLines(std::move(lines));
+    }
+
+    // A canvas that knows nothing of the terminal: its first update clears the screen, the
+    // kept lines with it.
+    void startCanvasOver() {
+        canvas_ = TerminalCanvas(canvas_.depth());
+        keptLinesShownOn_.reset();
+    }
+
     // The answers still to come are read here, so that none reaches the shell as typed input
     // once the modes are given back: a last status request, whose answer comes after all the
     // others. Not for a terminal that does not answer; the keys typed meanwhile are dropped,
@@ -109,9 +135,15 @@ class TerminalHost : public FrontEnd {
     }
 
     void drawFrame(Clock::time_point now) {
-        const TerminalFrame frame =
-            composeFrame(machine_, terminal_->size(), blinkPhaseAt(now), pictureColours_);
-        const std::string changes = canvas_.update(frame, pacer_->frameBudgetBytes());
+        const TerminalSize size = terminal_->size();
+        const TerminalFrame frame = composeFrame(machine_, keptLines_.screenAbove(size),
+                                                 blinkPhaseAt(now), pictureColours_);
+        std::string changes = canvas_.update(frame, pacer_->frameBudgetBytes());
+        // After the screen was cleared, or the terminal took another size.
+        if (keptLinesShownOn_ != size) {
+            changes += keptLines_.bytesOn(size);
+            keptLinesShownOn_ = size;
+        }
         if (changes.empty()) {
             pacer_->frameSent(0, now);
             return;
@@ -182,7 +214,7 @@ class TerminalHost : public FrontEnd {
         if (undecided && probe_.result() == PictureColours::paletteEntries) {
             // The terminal can redefine its palette: pictures drawn anew in palette entries.
             pictureColours_ = PictureColours::paletteEntries;
-            canvas_ = TerminalCanvas(canvas_.depth());
+            startCanvasOver();
         }
         if (reply == TerminalReply::status) {
             pacer_->answered(now);
@@ -212,6 +244,10 @@ class TerminalHost : public FrontEnd {
 
     pc::Machine& machine_;
     std::string programName_;
+    std::optional<std::string> keysNotice_;
+    KeptLines keptLines_;
+    // The terminal's size when the kept lines were last written; none after a clear.
+    std::optional<TerminalSize> keptLinesShownOn_;
     bool paceKeyUsed_ = false;
     std::unique_ptr<TerminalDevice> terminal_;
     TerminalCanvas canvas_;
@@ -231,9 +267,13 @@ std::unique_ptr<FrontEnd> openTerminalHost(pc::Machine& machine, const FrontEndI
         throw FrontEndUnavailable(*problem);
     }
     std::unique_ptr<TerminalDevice> terminal = TerminalDevice::open();
-    noteKeysFromRedirectedInput(info, "terminal");
-    terminal->takeOver();
-    return std::make_unique<TerminalHost>(machine, std::move(terminal), info);
+    // With the keys from a redirected input, the terminal's own Ctrl-C, Ctrl-\ and Ctrl-Z are
+    // the only way to end or stop the program from here: they stay the signals they are.
+    std::optional<std::string> keysNotice = redirectedKeysNotice(info, "terminal");
+    if (keysNotice) std::cerr << *keysNotice << typedKeysNote << std::endl;
+    terminal->takeOver(keysNotice ? ControlKeys::signals : ControlKeys::keys);
+    return std::make_unique<TerminalHost>(machine, std::move(terminal), info,
+                                          std::move(keysNotice));
 }
 
 }  // namespace host

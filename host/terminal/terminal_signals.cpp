@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <csignal>
 
+#include "host/terminal/held_standard_error.h"
+#include "host/terminal/signal_safe_write.h"
+
 namespace host {
 
 namespace {
@@ -37,17 +40,8 @@ std::array<struct sigaction, endingSignals.size()> previousEndingActions{};
 std::array<struct sigaction, stopSignals.size()> previousStopActions{};
 
 // Only async-signal-safe calls in the handlers: write, read, poll, clock_gettime, tcgetpgrp,
-// getpgrp, tcsetattr, sigaction, sigprocmask and raise.
-void writeAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-}
-
+// getpgrp, tcsetattr, sigaction, sigprocmask and raise; dup2, lseek and ftruncate for
+// standard error.
 constexpr char statusRequest[] = "\x1b[5n";
 constexpr char statusAnswer[] = "\x1b[0n";
 constexpr long owedAnswersPatienceMs = 1000;
@@ -64,7 +58,7 @@ long monotonicMs() {
 void readOwedAnswers(int fd) {
     int awaited = answersOwed.load(std::memory_order_relaxed);
     if (awaited <= 0) return;
-    writeAll(fd, statusRequest, sizeof statusRequest - 1);
+    writeAllSignalSafe(fd, statusRequest, sizeof statusRequest - 1);
     ++awaited;
     const long deadline = monotonicMs() + owedAnswersPatienceMs;
     std::size_t matched = 0;
@@ -98,6 +92,8 @@ void giveBack(int fd) {
     // set modes of its own: setting ours from the background would clobber them, and stop the
     // process with SIGTTOU before its own stop.
     if (::tcgetpgrp(fd) == ::getpgrp()) ::tcsetattr(fd, TCSANOW, &guardedModes);
+    // What the process wrote to standard error meanwhile, below the screen given back.
+    StandardErrorHold::release();
 }
 
 void restoreAndReraise(int signal) {
@@ -131,15 +127,16 @@ void takeOverAgain(int) {
     const int fd = guardedFd;
     if (fd < 0) return;
     ::tcsetattr(fd, TCSANOW, &guardedRawModes);
-    writeAll(fd, terminalTakeOverBytes, sizeof terminalTakeOverBytes - 1);
+    writeAllSignalSafe(fd, terminalTakeOverBytes, sizeof terminalTakeOverBytes - 1);
+    StandardErrorHold::holdAgain();
     redrawPending = 1;
 }
 
-void maskOutsideSignals(int how) {
+void maskOutsideSignals(int how, sigset_t* previous = nullptr) {
     sigset_t signals;
     sigemptyset(&signals);
     for (const int signal : outsideSignals) sigaddset(&signals, signal);
-    ::pthread_sigmask(how, &signals, nullptr);
+    ::pthread_sigmask(how, &signals, previous);
 }
 
 void install(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
@@ -162,9 +159,9 @@ void noteAnswersOwed(int count) {
 
 void writeTerminalRestore(int fd) {
     if (paletteRedefined.load(std::memory_order_relaxed)) {
-        writeAll(fd, terminalPaletteResetBytes, sizeof terminalPaletteResetBytes - 1);
+        writeAllSignalSafe(fd, terminalPaletteResetBytes, sizeof terminalPaletteResetBytes - 1);
     }
-    writeAll(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
+    writeAllSignalSafe(fd, terminalRestoreBytes, sizeof terminalRestoreBytes - 1);
 }
 
 bool redrawRequested() {
@@ -179,6 +176,14 @@ void blockEndingSignals() {
 
 void unblockEndingSignals() {
     maskOutsideSignals(SIG_UNBLOCK);
+}
+
+EndingSignalsHeldOff::EndingSignalsHeldOff() {
+    maskOutsideSignals(SIG_BLOCK, &previous_);
+}
+
+EndingSignalsHeldOff::~EndingSignalsHeldOff() {
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 TerminalSignalGuard::TerminalSignalGuard(int fd, const termios& saved, const termios& raw) {

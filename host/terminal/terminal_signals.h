@@ -1,13 +1,15 @@
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 namespace host {
 
 // Restores a terminal that the process has taken over when a signal ends the process: SIGTERM,
 // SIGHUP, SIGINT and SIGQUIT, and the signals of a crash (SIGABRT, SIGSEGV, SIGBUS). The
-// handler writes the bytes that give the screen back, sets the saved modes, and raises the
-// signal again with its default action, so that the process ends as the signal meant.
+// handler writes the bytes that give the screen back, sets the saved modes, writes out what
+// standard error kept meanwhile (StandardErrorHold), and raises the signal again with its
+// default action, so that the process ends as the signal meant.
 //
 // A stop from outside (SIGTSTP) gives the terminal back the same way before the process stops;
 // when it goes on (SIGCONT, after `fg`, or after a SIGSTOP that gave nothing back) the terminal
@@ -33,6 +35,19 @@ bool redrawRequested();
 // unblocking them on the drawing thread afterwards makes it the only one that takes them.
 void blockEndingSignals();
 void unblockEndingSignals();
+
+// The signals from outside held off on this thread for the object's life, the mask found
+// before put back after it: for a way out that a handler must not cut in two.
+class EndingSignalsHeldOff {
+  public:
+    EndingSignalsHeldOff();
+    EndingSignalsHeldOff(const EndingSignalsHeldOff&) = delete;
+    EndingSignalsHeldOff& operator=(const EndingSignalsHeldOff&) = delete;
+    ~EndingSignalsHeldOff();
+
+  private:
+    sigset_t previous_{};
+};
 
 // What takes a terminal's screen over: the alternate screen, the cursor hidden, default
 // colours, the screen cleared.

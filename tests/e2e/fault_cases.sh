@@ -21,5 +21,7 @@ FERU3_ENV="python3 '$lib/without_reader.py'"
 start_feru3
 expect_end "a pipe without a reader in the terminal" 141
 expect_terminal_given_back "a pipe without a reader in the terminal"
+wait_for "a pipe without a reader in the terminal: the line, after the end" \
+    pane_shows "FERU-3: standard output is a pipe that nobody reads any more"
 cmp -s tile.before 30089.30S || fail "the tile changed"
 finish

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Which front end shows FERU-3, and what is said when none can: without a display server, or
-# with one that does not answer, the automatic choice is the terminal; a window or a terminal
-# asked for by name that cannot be had is one line on standard error and status 2, before
-# anything runs; a terminal without colours counts as none; keys read from a redirected
-# standard input are said to be.
+# with one that does not answer (which a line says, after the end, or at a stop), the automatic
+# choice is the terminal; a window or a terminal asked for by name that cannot be had is one
+# line on standard error and status 2, before anything runs; a terminal without colours (dumb,
+# vt100 and the like) is refused, and counts as none, where the line says that Ctrl-C ends the
+# run and the terminal's modes are left alone; keys read from a redirected standard input are
+# said to be.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/terminal.sh"
@@ -35,6 +37,12 @@ refused "a window with a display server that does not answer" \
     -u WAYLAND_DISPLAY DISPLAY=":$stale" FERU_VIDEO=window
 refused "a terminal without a controlling terminal" \
     "FERU_VIDEO=terminal: cannot use the terminal: no controlling terminal" FERU_VIDEO=terminal
+# A terminal type without colours is refused as dumb is, before the terminal is looked for.
+for type in vt100 vt102 vt220 vt52 xterm-mono; do
+    refused "TERM=$type" \
+        "FERU_VIDEO=terminal: cannot use the terminal: TERM is $type, a terminal without colours$" \
+        FERU_VIDEO=terminal TERM="$type"
+done
 
 # Neither: the program runs unseen on the keys of its redirected input, and says so.
 mkdir "$work/unseen"
@@ -46,7 +54,8 @@ expect_one_line "nothing to show the screen" "$work/err" \
 [ "$(ls "$work/unseen" | wc -l)" -eq 6 ] || fail "nothing to show the screen: the survey did not run"
 
 # In a terminal, with no display server or one that does not answer, the automatic choice is
-# the terminal: the status screen shows in the pane, and Esc ends it.
+# the terminal: the status screen shows in the pane, and Esc ends it. A display server named
+# that does not answer is said in a line, which stands after the end.
 COLORTERM=truecolor
 write_endless_tile
 for display in none ":$stale"; do
@@ -60,6 +69,16 @@ for display in none ":$stale"; do
         pane_shows " READING DATA-FILE : 30089.30S"
     tmx send-keys -t feru Escape
     expect_end "display $display: Esc" 0
+    if [ "$display" = none ]; then
+        pane_shows "no window" && fail "no display server: a line about the window"
+    else
+        wait_for "display $display: the line about the window" pane_line_shows \
+            "FERU-3: no window (no display server answers at DISPLAY=$display"
+        pane_line_shows "), so the screen is shown on the terminal" ||
+            fail "display $display: the line does not say where the screen is shown"
+    fi
+    tmx send-keys -t feru clear Enter
+    wait_for "the pane cleared" eval '! pane_shows "READING DATA-FILE"'
 done
 
 # TERM=dumb: no colours and no cursor addressing. Asked for by name, the terminal is refused in
@@ -69,6 +88,37 @@ start_feru3
 expect_end "TERM=dumb" 2
 wait_for "TERM=dumb: the reason" pane_shows "cannot use the terminal: TERM is dumb"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "TERM=dumb: terminal modes changed"
+
+# The same line, when a stop from outside or a signal gives the terminal back: out at the stop,
+# and not again at the end.
+FERU3_ENV="env -u FERU_VIDEO -u WAYLAND_DISPLAY DISPLAY=:$stale"
+start_feru3
+wait_for "a stop: the status screen" pane_shows " READING DATA-FILE : 30089.30S"
+pid=$(cat "$work/pid")
+window_line="FERU-3: no window (no display server answers at DISPLAY=:$stale"
+kill -s TSTP "$pid"
+wait_for "a stop: the line about the window" pane_line_shows "$window_line"
+kill -s CONT "$pid"
+wait_for "going on: the status screen again" pane_shows " READING DATA-FILE : 30089.30S"
+kill -s TERM "$pid"
+expect_end "SIGTERM after the stop" 143
+window_line_count() { tmx capture-pane -p -J -t feru | grep -cF -- "$window_line"; }
+[ "$(window_line_count)" -eq 1 ] ||
+    fail "a stop and SIGTERM: the line about the window $(window_line_count) times, expected once"
+tmx send-keys -t feru clear Enter
+wait_for "the pane cleared" eval '! pane_shows "no window"'
+
+# TERM=dumb on an interactive terminal: the automatic choice runs unseen, says that Ctrl-C ends
+# it, and leaves the terminal's modes as they are, while it runs and after Ctrl-C has ended it.
+FERU3_ENV="env -u FERU_VIDEO -u DISPLAY -u WAYLAND_DISPLAY TERM=dumb"
+start_feru3
+wait_for "TERM=dumb, unseen: the line" pane_line_shows "so it runs unseen; Ctrl-C ends it"
+pane_tty=$(pane_flag pane_tty)
+[ "$(stty -a <"$pane_tty")" = "$(cat "$work/stty.before")" ] ||
+    fail "TERM=dumb, unseen: the terminal's modes changed while it runs"
+tmx send-keys -t feru C-c
+expect_end "TERM=dumb, unseen: Ctrl-C" 130
+cmp -s "$work/stty.before" "$work/stty.after" || fail "TERM=dumb, unseen: terminal modes changed"
 
 # Keys redirected from standard input: the terminal shows the screen, the keys come from the
 # input, whose end ends the program; a line says where the keys came from.

@@ -62,11 +62,6 @@ answer_prompt() {
 }
 wait_for "key prompt" answer_prompt
 expect_status "fatal report" 6 "$(feru3_status)"
-# What stands between the last command line and the prompt after it.
-last_command_output() {
-    pane_text | awk '/^\$ \.\/run-feru3/ { out = ""; next } /^\$ *$/ { exit } { out = out $0 "\n" }
-                     END { printf "%s", out }'
-}
 final_screen_shown() {
     last_command_output | grep -qE -- "^ {19} READING DATA-FILE : 30090\.30S$"
 }

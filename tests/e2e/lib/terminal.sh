@@ -35,20 +35,25 @@ wait_for() {
     return 1
 }
 pane_shows() { pane_text | grep -qF -- "$1"; }
+# pane_line_shows TEXT: the same, a line that the pane wraps taken whole.
+pane_line_shows() { tmx capture-pane -p -J -t feru | grep -qF -- "$1"; }
 program_ended() { [ -s "$work/status" ] && [ -s "$work/stty.after" ]; }
 program_running() { ! program_ended; }
 
 # start_feru3 [ARGUMENT...]: types the command line into the pane's shell: a script that notes
 # the terminal's modes before and after FERU-3, which it runs through a shell that notes its
 # process id, and its exit status. (A script of its own, since an interactive shell abandons
-# its command line when a program dies of SIGINT.) COLORTERM as the caller sets it; FERU3_ENV,
-# words before the command (env -u DISPLAY, say), and FERU3_REDIRECT, redirections after it.
+# its command line when a program dies of SIGINT; a Ctrl-C or Ctrl-\ typed on the terminal
+# reaches the script too, which waits on for the status.) COLORTERM as the caller sets it;
+# FERU3_FEED, a pipeline's commands before it (sleep 1000 |, say); FERU3_ENV, words before the
+# command (env -u DISPLAY, say); and FERU3_REDIRECT, redirections after it.
 start_feru3() {
     rm -f "$work/status" "$work/pid" "$work/stty.before" "$work/stty.after"
     cat >"$work/run-feru3" <<SH
 #!/bin/sh
+trap : INT QUIT
 stty -a >stty.before
-FERU_VIDEO=terminal COLORTERM='${COLORTERM:-}' ${FERU3_ENV:-} sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' "$feru3" "\$@" ${FERU3_REDIRECT:-}
+${FERU3_FEED:-} FERU_VIDEO=terminal COLORTERM='${COLORTERM:-}' ${FERU3_ENV:-} sh -c 'echo \$\$ >pid; exec "\$0" "\$@"' "$feru3" "\$@" ${FERU3_REDIRECT:-}
 echo \$? >status
 stty -a >stty.after
 SH
@@ -58,6 +63,11 @@ SH
     wait_for "FERU-3 starts" test -s "$work/pid"
 }
 feru3_status() { cat "$work/status"; }
+# What stands between the last command line and the prompt after it.
+last_command_output() {
+    pane_text | awk '/^\$ \.\/run-feru3/ { out = ""; next } /^\$ *$/ { exit } { out = out $0 "\n" }
+                     END { printf "%s", out }'
+}
 
 # expect_terminal_given_back WHAT: the terminal's modes as they were before the program, the
 # alternate screen left and the cursor shown.
@@ -96,4 +106,10 @@ PY
 write_endless_tile() {
     rm -f 30089.30S
     truncate -s 1G 30089.30S
+}
+
+# bottom_rows_show N TEXT: the pane's last N rows, each without its trailing blanks and joined
+# by a blank, hold the text (a line kept there may be wrapped at its blanks).
+bottom_rows_show() {
+    pane_text | tail -n "$1" | sed 's/ *$//' | paste -sd' ' | grep -qF -- "$2"
 }
