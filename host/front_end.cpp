@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -22,12 +23,40 @@ std::unique_ptr<FrontEnd> openIfAvailable(Open open, std::string& reason) {
     }
 }
 
+void watchEndingSignals(pc::Machine& machine, std::optional<EndingSignalWatch>& endingSignals) {
+    endingSignals.emplace([&machine] { machine.interrupts().powerOff(); });
+}
+
+// The signals watched before the window's libraries start; where it does not open, they are
+// given back before anything else is tried, and one that came meanwhile ends the process as
+// it would have without the watch: nothing has run yet.
+std::unique_ptr<FrontEnd> openWatchedWindow(pc::Machine& machine, const FrontEndInfo& info,
+                                            std::optional<EndingSignalWatch>& endingSignals) {
+    watchEndingSignals(machine, endingSignals);
+    try {
+        return openWindowHost(machine, info);
+    } catch (...) {
+        const std::optional<int> signal = endingSignals->caught();
+        endingSignals.reset();
+        if (signal) ::raise(*signal);
+        throw;
+    }
+}
+
+std::unique_ptr<FrontEnd> openUnseen(pc::Machine& machine,
+                                     std::optional<EndingSignalWatch>& endingSignals) {
+    watchEndingSignals(machine, endingSignals);
+    return openHeadlessHost(machine);
+}
+
 // Neither a window nor the terminal: the program runs, but nobody sees it, which the person
 // who started it should know.
-std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo& info) {
+std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo& info,
+                                        std::optional<EndingSignalWatch>& endingSignals) {
     std::string noWindow;
     std::string noTerminal;
-    if (auto window = openIfAvailable([&] { return openWindowHost(machine, info); }, noWindow)) {
+    if (auto window = openIfAvailable(
+            [&] { return openWatchedWindow(machine, info, endingSignals); }, noWindow)) {
         return window;
     }
     if (auto terminal =
@@ -38,7 +67,7 @@ std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo
     std::cerr << info.programName
               << ": nothing here can show the screen (no window: " << printable(noWindow)
               << "; no terminal: " << printable(noTerminal) << "), so it runs unseen" << std::endl;
-    return openHeadlessHost(machine);
+    return openUnseen(machine, endingSignals);
 }
 
 // A front end asked for by name: why it cannot be had, in a sentence of its own.
@@ -54,19 +83,21 @@ std::unique_ptr<FrontEnd> openOrSayWhy(std::string_view what, Open open) {
 }  // namespace
 
 std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
-                                       const FrontEndInfo& info) {
+                                       const FrontEndInfo& info,
+                                       std::optional<EndingSignalWatch>& endingSignals) {
     switch (choice) {
         case VideoChoice::automatic:
-            return openAutomatic(machine, info);
+            return openAutomatic(machine, info, endingSignals);
         case VideoChoice::window:
-            return openOrSayWhy("open a window", [&] { return openWindowHost(machine, info); });
+            return openOrSayWhy("open a window",
+                                [&] { return openWatchedWindow(machine, info, endingSignals); });
         case VideoChoice::terminal:
             return openOrSayWhy("use the terminal",
                                 [&] { return openTerminalHost(machine, info); });
         case VideoChoice::none:
             break;
     }
-    return openHeadlessHost(machine);
+    return openUnseen(machine, endingSignals);
 }
 
 void noteKeysFromRedirectedInput(const FrontEndInfo& info, std::string_view shownIn) {

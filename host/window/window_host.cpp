@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -56,9 +57,11 @@ using RendererHandle = std::unique_ptr<SDL_Renderer, RendererCloser>;
 using TextureHandle = std::unique_ptr<SDL_Texture, TextureCloser>;
 
 // SDL's video subsystem on a display server's driver, held for as long as the window lives.
+// connectionLost is called where the connection to an X server is found lost, and must not
+// return (see X11WindowLoss).
 class VideoSubsystem {
   public:
-    VideoSubsystem() {
+    explicit VideoSubsystem(const std::function<void()>& connectionLost) {
         const std::vector<DisplayServer> servers = namedDisplayServers();
         std::string drivers;
         std::string where;
@@ -66,9 +69,12 @@ class VideoSubsystem {
             drivers += (drivers.empty() ? "" : ",") + server.driver;
             where += (where.empty() ? "" : " or ") + server.where;
             // Before SDL's x11 driver starts, which keeps the X error handler it finds.
-            if (server.driver == "x11") x11Loss_.emplace();
+            if (server.driver == "x11") x11Loss_.emplace(connectionLost);
         }
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        // The ending signals are the session's, blocked on every thread: SDL's handlers would
+        // turn them into quit events, and keep them from the default action after SDL_Quit.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             const std::string error = SDL_GetError();
             SDL_Quit();
@@ -94,6 +100,10 @@ class VideoSubsystem {
         return x11Loss_ && x11Loss_->destroyedBy(event);
     }
     bool windowLost() const { return x11Loss_ && x11Loss_->lost(); }
+    // Just before the window is destroyed: no wait for a window that may be gone.
+    void unblockDestroy() {
+        if (x11Loss_) x11Loss_->unblockDestroy();
+    }
 
   private:
     std::optional<X11WindowLoss> x11Loss_;
@@ -134,12 +144,51 @@ int startingTerminal() {
     return ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
+// What the window leaves where the program was started: the final text screen, printed once,
+// whichever way the window goes (closed, or its display lost at any moment, even while it
+// is being closed).
+class FinalWords {
+  public:
+    explicit FinalWords(pc::Machine& machine) : machine_(machine) {}
+
+    void printTextScreen() {
+        if (printed_) return;
+        printed_ = true;
+        const int terminal = startingTerminal();
+        if (terminal < 0) return;
+        printFinalTextScreen(machine_, terminal);
+        ::close(terminal);
+    }
+
+  private:
+    pc::Machine& machine_;
+    bool printed_ = false;
+};
+
+// The run cut off where the X connection is found lost: the final text screen and the reason
+// are the window's last words.
+std::function<void()> endOnLostDisplay(const FrontEndInfo& info, FinalWords& finalWords) {
+    return [cutOff = info.cutOff, programName = info.programName, &finalWords] {
+        const auto lastWords = [&] {
+            finalWords.printTextScreen();
+            std::cerr << programName << ": the connection to the display was lost" << std::endl;
+        };
+        if (cutOff == nullptr) {
+            lastWords();
+            std::_Exit(cutOffStatus);
+        }
+        cutOff->endNow(lastWords);
+    };
+}
+
 class WindowHost : public FrontEnd {
   public:
-    WindowHost(pc::Machine& machine, std::string programName, std::unique_ptr<VideoSubsystem> video,
+    WindowHost(pc::Machine& machine, std::string programName,
+               std::unique_ptr<FinalWords> finalWords, std::unique_ptr<VideoSubsystem> video,
                WindowHandle window, RendererHandle renderer)
         : machine_(machine),
           programName_(std::move(programName)),
+          finalWords_(std::move(finalWords)),
           video_(std::move(video)),
           window_(std::move(window)),
           renderer_(std::move(renderer)) {}
@@ -163,6 +212,8 @@ class WindowHost : public FrontEnd {
 
     pc::Machine& machine_;
     std::string programName_;
+    // Before the video, which may still call on it while SDL closes the display.
+    std::unique_ptr<FinalWords> finalWords_;
     std::unique_ptr<VideoSubsystem> video_;
     WindowHandle window_;
     RendererHandle renderer_;
@@ -323,15 +374,14 @@ void WindowHost::send(const std::vector<std::uint8_t>& bytes) {
 void WindowHost::close() {
     texture_.reset();
     renderer_.reset();
+    video_->unblockDestroy();
     window_.reset();
-    const int terminal = startingTerminal();
-    if (terminal < 0) return;
-    printFinalTextScreen(machine_, terminal);
-    ::close(terminal);
+    finalWords_->printTextScreen();
 }
 
 std::unique_ptr<FrontEnd> openSdlWindow(pc::Machine& machine, const FrontEndInfo& info) {
-    auto video = std::make_unique<VideoSubsystem>();
+    auto finalWords = std::make_unique<FinalWords>(machine);
+    auto video = std::make_unique<VideoSubsystem>(endOnLostDisplay(info, *finalWords));
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
     const Area size = initialWindowSize(usable.w, usable.h);
@@ -348,8 +398,8 @@ std::unique_ptr<FrontEnd> openSdlWindow(pc::Machine& machine, const FrontEndInfo
     // The keys go to the emulated keyboard as scan codes; no text composition is wanted.
     SDL_StopTextInput();
     noteKeysFromRedirectedInput(info, "window");
-    return std::make_unique<WindowHost>(machine, info.programName, std::move(video),
-                                        std::move(window), std::move(renderer));
+    return std::make_unique<WindowHost>(machine, info.programName, std::move(finalWords),
+                                        std::move(video), std::move(window), std::move(renderer));
 }
 
 }  // namespace
