@@ -26,6 +26,7 @@
 #include "host/settings.h"
 #include "host/snapshot/snapshot.h"
 #include "host/window/window_frame.h"
+#include "host/window/window_full_screen.h"
 #include "host/window/window_key_filter.h"
 #include "host/window/window_layout.h"
 #include "host/window/window_module.h"
@@ -224,6 +225,7 @@ class WindowHost : public FrontEnd {
     Clock::time_point switchedOn_ = Clock::now();
     // Which key events go to the emulated keyboard and which are the window's own.
     WindowKeyFilter keys_;
+    FullScreenToggle fullScreen_;
     // The pace that the title shows; none before the first frame.
     std::optional<pc::Speed> titlePace_;
     RefreshStats stats_;
@@ -348,8 +350,7 @@ void WindowHost::showPace() {
 }
 
 void WindowHost::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullScreen_.toggle(window_.get());
 }
 
 // The screenshot is named with its folder: the window does not show where the program runs.
