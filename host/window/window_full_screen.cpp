@@ -85,8 +85,8 @@ void place(SDL_Window* window, const SDL_Rect& where) {
     SDL_SetWindowSize(window, where.w, where.h);
 }
 
-}  // namespace
-
+// Whether a window manager makes the window full screen when SDL asks it: always on Wayland,
+// whose compositor does; on X when a window manager runs that says so (EWMH).
 bool windowManagerMakesFullScreen(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -101,6 +101,8 @@ bool windowManagerMakesFullScreen(SDL_Window* window) {
                                    XA_ATOM);
     return std::ranges::find(supported.items(), fullScreen) != supported.items().end();
 }
+
+}  // namespace
 
 void FullScreenToggle::toggle(SDL_Window* window) {
     if (windowed_) {

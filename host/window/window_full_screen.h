@@ -21,8 +21,4 @@ class FullScreenToggle {
     std::optional<SDL_Rect> windowed_;
 };
 
-// Whether a window manager makes the window full screen when SDL asks it: always on Wayland,
-// whose compositor does; on X when a window manager runs that says so (EWMH).
-bool windowManagerMakesFullScreen(SDL_Window* window);
-
 }  // namespace host
