@@ -100,7 +100,12 @@ class VideoSubsystem {
     bool windowDestroyedBy(const SDL_Event& event) const {
         return x11Loss_ && x11Loss_->destroyedBy(event);
     }
-    bool windowLost() const { return x11Loss_ && x11Loss_->lost(); }
+    // Whether the window is gone; a connection found broken meanwhile ends the run here.
+    bool windowLost() const {
+        if (!x11Loss_) return false;
+        x11Loss_->checkConnection();
+        return x11Loss_->lost();
+    }
     // Just before the window is destroyed: no wait for a window that may be gone.
     void unblockDestroy() {
         if (x11Loss_) x11Loss_->unblockDestroy();
