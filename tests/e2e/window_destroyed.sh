@@ -11,9 +11,7 @@ source "$lib/window.sh"
 
 start_xvfb
 "$E2E_BIN/../tools/relief-tiles" sample sample >/dev/null
-mkdir fatal
-# A field above 32767 in the second sample of the first tile: "Overflow", error 6.
-printf '  10040000' >fatal/30089.30S
+write_fatal_tile fatal
 
 # destroyed WHERE: the window destroyed in the endless loop and at the key prompt; the program
 # ends with status 0.
@@ -21,19 +19,14 @@ destroyed() {
     local where=$1
     cd "$work/sample"
     FERU_SNAPSHOT="$work/loop-$where" start_in_window "$feru3"
-    # The top-right corner, which the drawing pass reaches last, and no blue of the status screen.
-    wait_for_picture "$where: the picture drawn" <<PY
-image.rgb(600, 30) != (0, 0, 0) and image.rgb(320, 300) != (0, 0, 170)
-PY
+    wait_for_picture "$where: the picture drawn" <<<"$picture_drawn"
     xdotool windowclose "$window_id"
     wait_for_end "$where: destroyed in the endless loop" 0
     expect_console "$where: destroyed in the endless loop" "$work/loop-$where"
 
     cd "$work/fatal"
     FERU_SNAPSHOT="$work/fatal-$where" start_in_window "$feru3"
-    wait_for_picture "$where: fatal report" <<'PY'
-any(image.rgb(x, y) == (170, 170, 170) for x in range(0, 640, 2) for y in range(0, 480, 2))
-PY
+    wait_for_picture "$where: fatal report" <<<"$fatal_report_shown"
     xdotool windowclose "$window_id"
     wait_for_end "$where: destroyed at the key prompt" 0
     expect_console "$where: destroyed at the key prompt" "$work/fatal-$where"

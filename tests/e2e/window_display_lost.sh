@@ -11,9 +11,7 @@ command -v xkill >/dev/null || { echo "xkill is missing: run scripts/install-dep
 
 start_xvfb
 "$E2E_BIN/../tools/relief-tiles" sample sample >/dev/null
-mkdir fatal
-# A field above 32767 in the second sample of the first tile: "Overflow", error 6.
-printf '  10040000' >fatal/30089.30S
+write_fatal_tile fatal
 
 # cut_off WHERE CONDITION: FERU-3 in the folder WHERE, its client killed once its window shows
 # what the Python CONDITION on `image` says.
@@ -33,8 +31,7 @@ PY
     cd "$work"
 }
 
-cut_off fatal \
-    "any(image.rgb(x, y) == (170, 170, 170) for x in range(0, 640, 2) for y in range(0, 480, 2))"
-cut_off sample "image.rgb(600, 30) != (0, 0, 0) and image.rgb(320, 300) != (0, 0, 170)"
+cut_off fatal "$fatal_report_shown"
+cut_off sample "$picture_drawn"
 
 finish

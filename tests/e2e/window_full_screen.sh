@@ -8,13 +8,9 @@ source "$lib/feru3.sh"
 source "$lib/window.sh"
 
 start_xvfb 1280x720
-mkdir fatal && cd fatal
-# A field above 32767 in the second sample of the first tile: "Overflow", error 6.
-printf '  10040000' >30089.30S
+write_fatal_tile fatal && cd fatal
 start_in_window "$feru3"
-wait_for_picture "fatal report" <<'PY'
-any(image.rgb(x, y) == (170, 170, 170) for x in range(0, 640, 2) for y in range(0, 480, 2))
-PY
+wait_for_picture "fatal report" <<<"$fatal_report_shown"
 
 where() { xwininfo -id "$window_id" | grep -E "Absolute upper-left|Width|Height"; }
 windowed=$(where)

@@ -11,9 +11,7 @@ source "$lib/window.sh"
 start_xvfb
 start_window_manager
 "$E2E_BIN/../tools/relief-tiles" sample sample >/dev/null
-mkdir fatal
-# A field above 32767 in the second sample of the first tile: "Overflow", error 6.
-printf '  10040000' >fatal/30089.30S
+write_fatal_tile fatal
 
 # signalled WHERE SIGNAL STATUS: FERU-3 sent SIGNAL once it shows the key prompt (fatal) or its
 # drawn picture (sample).
@@ -22,15 +20,9 @@ signalled() {
     local what="SIG$signal at $where" name="$where-$signal"
     cd "$work/$where"
     FERU_SNAPSHOT="$work/$name" start_in_window "$feru3"
-    if [ "$where" = fatal ]; then
-        wait_for_picture "$what: the fatal report" <<'PY'
-any(image.rgb(x, y) == (170, 170, 170) for x in range(0, 640, 2) for y in range(0, 480, 2))
-PY
-    else
-        wait_for_picture "$what: the picture drawn" <<'PY'
-image.rgb(600, 30) != (0, 0, 0) and image.rgb(320, 300) != (0, 0, 170)
-PY
-    fi
+    local shown=$picture_drawn
+    [ "$where" = fatal ] && shown=$fatal_report_shown
+    wait_for_picture "$what: the screen to signal" <<<"$shown"
     kill -"$signal" "$(cat "$work/program.pid")"
     wait_for_end "$what" "$expected"
     expect_console "$what" "$work/$name"

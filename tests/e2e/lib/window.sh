@@ -126,5 +126,17 @@ wait_for_end() {
     program_pid=""
 }
 
+# write_fatal_tile DIR: in the folder DIR, made here, a field above 32767 in the second sample
+# of FERU-3's first tile: "Overflow", error 6, and the program held at the key prompt.
+write_fatal_tile() {
+    mkdir -p "$1" && printf '  10040000' >"$1/30089.30S"
+}
+
+# Conditions on the window's picture for wait_for_picture: FERU-3's fatal report (its light
+# grey on the status screen), and its picture drawn (the top-right corner, which the drawing
+# pass reaches last, and no blue of the status screen).
+fatal_report_shown='any(image.rgb(x, y) == (170, 170, 170) for x in range(0, 640, 2) for y in range(0, 480, 2))'
+picture_drawn='image.rgb(600, 30) != (0, 0, 0) and image.rgb(320, 300) != (0, 0, 170)'
+
 # The blue of the status screen's background, attribute 1Fh: DAC levels 0, 0, 42.
 status_blue=(0 0 170)
