@@ -100,12 +100,7 @@ class VideoSubsystem {
     bool windowDestroyedBy(const SDL_Event& event) const {
         return x11Loss_ && x11Loss_->destroyedBy(event);
     }
-    // Whether the window is gone; a connection found broken meanwhile ends the run here.
-    bool windowLost() const {
-        if (!x11Loss_) return false;
-        x11Loss_->checkConnection();
-        return x11Loss_->lost();
-    }
+    bool windowLost() const { return x11Loss_ && x11Loss_->lost(); }
     // Just before the window is destroyed: no wait for a window that may be gone.
     void unblockDestroy() {
         if (x11Loss_) x11Loss_->unblockDestroy();

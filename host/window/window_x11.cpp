@@ -87,10 +87,6 @@ bool X11WindowLoss::destroyedBy(const SDL_Event& event) const {
     return xEvent.type == DestroyNotify && window != 0 && xEvent.xdestroywindow.window == window;
 }
 
-void X11WindowLoss::checkConnection() const {
-    if (watchedDisplay != nullptr) XEventsQueued(watchedDisplay, QueuedAfterReading);
-}
-
 bool X11WindowLoss::lost() const {
     return windowLost.load(std::memory_order_relaxed);
 }

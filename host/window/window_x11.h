@@ -37,11 +37,6 @@ class X11WindowLoss {
     void watch(SDL_Window* window);
     // Whether the event is the X server's word that the watched window has been destroyed.
     bool destroyedBy(const SDL_Event& event) const;
-    // Asks Xlib whether the connection still stands, reading what has come in, so that a
-    // broken one ends the run through connectionLost before anything more is drawn on it:
-    // Mesa's software rasteriser, putting a frame's image on a connection that it knows to be
-    // broken, loops for many seconds.
-    void checkConnection() const;
     // Whether an X error has said that the window is gone.
     bool lost() const;
     // Just before SDL destroys the window. SDL first hides a window that it believes shown and
