@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -32,14 +33,42 @@ bool displayServerNamed() {
     }
 }
 
+void watchEndingSignals(pc::Machine& machine, std::optional<EndingSignalWatch>& endingSignals) {
+    endingSignals.emplace([&machine] { machine.interrupts().powerOff(); });
+}
+
+// The signals watched before the window's libraries start; where it does not open, they are
+// given back before anything else is tried, and one that came meanwhile ends the process as
+// it would have without the watch: nothing has run yet.
+std::unique_ptr<FrontEnd> openWatchedWindow(pc::Machine& machine, const FrontEndInfo& info,
+                                            std::optional<EndingSignalWatch>& endingSignals) {
+    watchEndingSignals(machine, endingSignals);
+    try {
+        return openWindowHost(machine, info);
+    } catch (...) {
+        const std::optional<int> signal = endingSignals->caught();
+        endingSignals.reset();
+        if (signal) ::raise(*signal);
+        throw;
+    }
+}
+
+std::unique_ptr<FrontEnd> openUnseen(pc::Machine& machine,
+                                     std::optional<EndingSignalWatch>& endingSignals) {
+    watchEndingSignals(machine, endingSignals);
+    return openHeadlessHost(machine);
+}
+
 // A display server named that gives no window, or neither a window nor the terminal: the
 // person who started the program should know why it shows where it does, or nowhere. The
 // reasons may quote the system or the display server's variables: made printable. (A line
 // written once the terminal is taken over comes out after it is given back.)
-std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo& info) {
+std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo& info,
+                                        std::optional<EndingSignalWatch>& endingSignals) {
     std::string noWindow;
     std::string noTerminal;
-    if (auto window = openIfAvailable([&] { return openWindowHost(machine, info); }, noWindow)) {
+    if (auto window = openIfAvailable(
+            [&] { return openWatchedWindow(machine, info, endingSignals); }, noWindow)) {
         return window;
     }
     if (auto terminal =
@@ -54,7 +83,7 @@ std::unique_ptr<FrontEnd> openAutomatic(pc::Machine& machine, const FrontEndInfo
               << ": nothing here can show the screen (no window: " << printable(noWindow)
               << "; no terminal: " << printable(noTerminal) << "), so it runs unseen"
               << (typedInterruptReachesProcess() ? "; Ctrl-C ends it" : "") << std::endl;
-    return openHeadlessHost(machine);
+    return openUnseen(machine, endingSignals);
 }
 
 // A front end asked for by name: why it cannot be had, in a sentence of its own.
@@ -70,19 +99,21 @@ std::unique_ptr<FrontEnd> openOrSayWhy(std::string_view what, Open open) {
 }  // namespace
 
 std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
-                                       const FrontEndInfo& info) {
+                                       const FrontEndInfo& info,
+                                       std::optional<EndingSignalWatch>& endingSignals) {
     switch (choice) {
         case VideoChoice::automatic:
-            return openAutomatic(machine, info);
+            return openAutomatic(machine, info, endingSignals);
         case VideoChoice::window:
-            return openOrSayWhy("open a window", [&] { return openWindowHost(machine, info); });
+            return openOrSayWhy("open a window",
+                                [&] { return openWatchedWindow(machine, info, endingSignals); });
         case VideoChoice::terminal:
             return openOrSayWhy("use the terminal",
                                 [&] { return openTerminalHost(machine, info); });
         case VideoChoice::none:
             break;
     }
-    return openHeadlessHost(machine);
+    return openUnseen(machine, endingSignals);
 }
 
 std::optional<std::string> redirectedKeysNotice(const FrontEndInfo& info,

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/ending_signal_watch.h"
 #include "host/front_end_unavailable.h"
 #include "host/program_end.h"
+#include "host/run_cut_off.h"
 #include "host/settings.h"
 #include "pc/machine.h"
 
@@ -30,18 +32,27 @@ class FrontEnd {
 };
 
 // What a front end shows of the program beside its screen: the window's title, and the name
-// its lines on standard error begin with.
+// its lines on standard error begin with; and how it ends the run where it cannot return.
 struct FrontEndInfo {
     std::string programName;
     // Whether the front end says flashingWarning before the colours begin to change.
     bool flashingWarning = true;
+    // The session's, for as long as the front end lives; none without a session.
+    RunCutOff* cutOff = nullptr;
 };
 
 // The front end that FERU_VIDEO asks for. Without the setting: a window when one opens through
 // a real display server, else the terminal when it can show colours, else none. A front end
 // that is asked for by name and cannot be opened throws FrontEndUnavailable.
+//
+// SIGTERM, SIGINT and SIGHUP end a run in a window, or in none, through its normal end: for
+// those, endingSignals watches them from before the front end opens (a window's libraries
+// start threads of their own, which must inherit the block), switching the machine off at
+// the first. The terminal takes them its own way; a window that does not open leaves the
+// signals as it found them, and a signal that came meanwhile then has its default action.
 std::unique_ptr<FrontEnd> openFrontEnd(VideoChoice choice, pc::Machine& machine,
-                                       const FrontEndInfo& info = {});
+                                       const FrontEndInfo& info,
+                                       std::optional<EndingSignalWatch>& endingSignals);
 
 // Each front end in a file of its own. The window and the terminal throw FrontEndUnavailable
 // when they cannot be opened here.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -129,6 +130,53 @@ class ProgramThread {
     std::thread thread_;
 };
 
+// The rest of the normal end where the front end cannot return to it (see RunCutOff), with
+// the program's and the timer's threads while they run.
+class SessionCutOff : public RunCutOff {
+  public:
+    SessionCutOff(pc::Machine& machine, SnapshotRecorder& snapshot)
+        : machine_(machine), snapshot_(snapshot) {}
+
+    void running(ProgramThread* program, TimerThread* timer) {
+        program_ = program;
+        timer_ = timer;
+    }
+
+    [[noreturn]] void endNow(const std::function<void()>& lastWords) override {
+        machine_.interrupts().powerOff();
+        if (program_ != nullptr) program_->join();
+        if (timer_ != nullptr) timer_->stop();
+        lastWords();
+        const int status = snapshot_.write(cutOffStatus);
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        // The front end's libraries are left as they stand, in the middle of a call.
+        ::_exit(status);
+    }
+
+  private:
+    pc::Machine& machine_;
+    SnapshotRecorder& snapshot_;
+    ProgramThread* program_ = nullptr;
+    TimerThread* timer_ = nullptr;
+};
+
+// The threads are the cut-off's to wait for while they run.
+class CutOffReach {
+  public:
+    CutOffReach(SessionCutOff& cutOff, ProgramThread& program, TimerThread& timer)
+        : cutOff_(cutOff) {
+        cutOff_.running(&program, &timer);
+    }
+    CutOffReach(const CutOffReach&) = delete;
+    CutOffReach& operator=(const CutOffReach&) = delete;
+    ~CutOffReach() { cutOff_.running(nullptr, nullptr); }
+
+  private:
+    SessionCutOff& cutOff_;
+};
+
 }  // namespace
 
 void reportInternalError(std::string_view programName, std::string_view what) {
@@ -141,15 +189,16 @@ int runSession(const SessionOptions& options, const Program& program) {
         std::make_unique<pc::Machine>(pc::MachineOptions{options.settings.adapter, options.dos});
     pc::Machine& machine = *poweredOn;
     SnapshotRecorder snapshot(machine, options);
+    SessionCutOff cutOff(machine, snapshot);
+    // In a window or unseen, a signal from outside ends the run as a closed window does, with
+    // the snapshot and the reasons below; the terminal takes the signals its own way. Watched
+    // before the timer's and the program's threads start, which inherit the block.
+    std::optional<EndingSignalWatch> endingSignals;
     std::unique_ptr<FrontEnd> frontEnd =
         openFrontEnd(options.settings.video, machine,
-                     FrontEndInfo{options.programName, options.settings.flashingWarning});
+                     FrontEndInfo{options.programName, options.settings.flashingWarning, &cutOff},
+                     endingSignals);
     const bool unseen = !frontEnd->showsScreen();
-    // Unseen, a signal from outside ends the run as a closed window does, with the snapshot
-    // and the reasons below; the front ends that show the screen take the signals their own
-    // way. Watched before the timer's and the program's threads start, which inherit the block.
-    std::optional<EndingSignalWatch> endingSignals;
-    if (unseen) endingSignals.emplace([&machine] { machine.interrupts().powerOff(); });
     const EndSequenceListening listening(machine, [&snapshot, &frontEnd] {
         snapshot.capture();
         if (frontEnd) frontEnd->endSequenceBegins();
@@ -160,6 +209,7 @@ int runSession(const SessionOptions& options, const Program& program) {
     {
         TimerThread timer(machine);
         ProgramThread programThread(options, program, machine);
+        const CutOffReach reach(cutOff, programThread, timer);
         frontEnd->run(programThread.end());
         status = programThread.join();
         timer.stop();

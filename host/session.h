@@ -33,10 +33,12 @@ struct SessionOptions {
 // after any other exception, which is reported in one line on standard error; 73 in place of
 // a 0 when the snapshot could not be written, which is reported likewise.
 //
-// Where no front end shows the screen, SIGTERM, SIGINT and SIGHUP switch the machine off and
-// the run ends as usual, snapshot included, with the status a shell gives for the signal
-// (143, 130, 129); and a run whose status is not 0 prints the rows of its final text screen
-// (finalTextScreen) on standard error, since nobody has seen them.
+// In a window, or where no front end shows the screen, SIGTERM, SIGINT and SIGHUP switch the
+// machine off and the run ends as usual, snapshot included, with the status a shell gives for
+// the signal (143, 130, 129). A run whose display server is lost ends where the front end
+// learns it, through the same end, with cutOffStatus. A run that no front end shows and whose
+// status is not 0 prints the rows of its final text screen (finalTextScreen) on standard
+// error, since nobody has seen them.
 int runSession(const SessionOptions& options, const Program& program);
 
 }  // namespace host

@@ -19,8 +19,8 @@ packages=(
     libegl-mesa0 libgl1-mesa-dri  # GL for SDL as most desktops have it, its offscreen driver included
     xdotool               # keys to the window in its tests
     x11-apps              # xwd: pictures of the window in its tests
-    x11-utils             # xwininfo: whether the window is shown, in its tests
-    openbox               # the window benchmark: a window manager, which minimises the window
+    x11-utils             # xwininfo, xprop, xkill: the window's state and its cut connection, in its tests
+    openbox               # a window manager for the window tests and the window benchmark (it minimises)
     libgdal-dev           # relief-tiles: reads and resamples any raster GDAL opens
     libcli11-dev          # relief-tiles: its command line
     gdal-bin              # gdal_translate: the import tests' rasters; GDAL beside the benchmarks

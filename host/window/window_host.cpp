@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "host/snapshot/snapshot.h"
 #include "host/window/frame_demand.h"
 #include "host/window/window_frame.h"
+#include "host/window/window_full_screen.h"
 #include "host/window/window_key_filter.h"
 #include "host/window/window_layout.h"
 #include "host/window/window_module.h"
@@ -62,9 +64,11 @@ using RendererHandle = std::unique_ptr<SDL_Renderer, RendererCloser>;
 using TextureHandle = std::unique_ptr<SDL_Texture, TextureCloser>;
 
 // SDL's video subsystem on a display server's driver, held for as long as the window lives.
+// connectionLost is called where the connection to an X server is found lost, and must not
+// return (see X11WindowLoss).
 class VideoSubsystem {
   public:
-    VideoSubsystem() {
+    explicit VideoSubsystem(const std::function<void()>& connectionLost) {
         const std::vector<DisplayServer> servers = namedDisplayServers();
         std::string drivers;
         std::string where;
@@ -72,9 +76,12 @@ class VideoSubsystem {
             drivers += (drivers.empty() ? "" : ",") + server.driver;
             where += (where.empty() ? "" : " or ") + server.where;
             // Before SDL's x11 driver starts, which keeps the X error handler it finds.
-            if (server.driver == "x11") x11Loss_.emplace();
+            if (server.driver == "x11") x11Loss_.emplace(connectionLost);
         }
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        // The ending signals are the session's, blocked on every thread: SDL's handlers would
+        // turn them into quit events, and keep them from the default action after SDL_Quit.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             const std::string error = SDL_GetError();
             SDL_Quit();
@@ -100,6 +107,10 @@ class VideoSubsystem {
         return x11Loss_ && x11Loss_->destroyedBy(event);
     }
     bool windowLost() const { return x11Loss_ && x11Loss_->lost(); }
+    // Just before the window is destroyed: no wait for a window that may be gone.
+    void unblockDestroy() {
+        if (x11Loss_) x11Loss_->unblockDestroy();
+    }
 
   private:
     std::optional<X11WindowLoss> x11Loss_;
@@ -140,13 +151,52 @@ int startingTerminal() {
     return ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
+// What the window leaves where the program was started: the final text screen, printed once,
+// whichever way the window goes (closed, or its display lost at any moment, even while it
+// is being closed).
+class FinalWords {
+  public:
+    explicit FinalWords(pc::Machine& machine) : machine_(machine) {}
+
+    void printTextScreen() {
+        if (printed_) return;
+        printed_ = true;
+        const int terminal = startingTerminal();
+        if (terminal < 0) return;
+        printFinalTextScreen(machine_, terminal);
+        ::close(terminal);
+    }
+
+  private:
+    pc::Machine& machine_;
+    bool printed_ = false;
+};
+
+// The run cut off where the X connection is found lost: the final text screen and the reason
+// are the window's last words.
+std::function<void()> endOnLostDisplay(const FrontEndInfo& info, FinalWords& finalWords) {
+    return [cutOff = info.cutOff, programName = info.programName, &finalWords] {
+        const auto lastWords = [&] {
+            finalWords.printTextScreen();
+            std::cerr << programName << ": the connection to the display was lost" << std::endl;
+        };
+        if (cutOff == nullptr) {
+            lastWords();
+            std::_Exit(cutOffStatus);
+        }
+        cutOff->endNow(lastWords);
+    };
+}
+
 class WindowHost : public FrontEnd {
   public:
     WindowHost(pc::Machine& machine, std::string programName, std::string_view titleWarning,
-               std::unique_ptr<VideoSubsystem> video, WindowHandle window, RendererHandle renderer)
+               std::unique_ptr<FinalWords> finalWords, std::unique_ptr<VideoSubsystem> video,
+               WindowHandle window, RendererHandle renderer)
         : machine_(machine),
           programName_(std::move(programName)),
           titleWarning_(titleWarning),
+          finalWords_(std::move(finalWords)),
           video_(std::move(video)),
           window_(std::move(window)),
           renderer_(std::move(renderer)) {}
@@ -177,6 +227,8 @@ class WindowHost : public FrontEnd {
     std::string programName_;
     // The flashing warning that the title says from the first frame on, or none.
     std::string_view titleWarning_;
+    // Before the video, which may still call on it while SDL closes the display.
+    std::unique_ptr<FinalWords> finalWords_;
     std::unique_ptr<VideoSubsystem> video_;
     WindowHandle window_;
     RendererHandle renderer_;
@@ -189,6 +241,7 @@ class WindowHost : public FrontEnd {
     Clock::time_point switchedOn_ = Clock::now();
     // Which key events go to the emulated keyboard and which are the window's own.
     WindowKeyFilter keys_;
+    FullScreenToggle fullScreen_;
     // The pace that the title shows; none before the first frame.
     std::optional<pc::Speed> titlePace_;
     RefreshStats stats_;
@@ -370,8 +423,7 @@ void WindowHost::showPace() {
 }
 
 void WindowHost::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullScreen_.toggle(window_.get());
 }
 
 // The screenshot is named with its folder: the window does not show where the program runs.
@@ -396,15 +448,14 @@ void WindowHost::send(const std::vector<std::uint8_t>& bytes) {
 void WindowHost::close() {
     texture_.reset();
     renderer_.reset();
+    video_->unblockDestroy();
     window_.reset();
-    const int terminal = startingTerminal();
-    if (terminal < 0) return;
-    printFinalTextScreen(machine_, terminal);
-    ::close(terminal);
+    finalWords_->printTextScreen();
 }
 
 std::unique_ptr<FrontEnd> openSdlWindow(pc::Machine& machine, const FrontEndInfo& info) {
-    auto video = std::make_unique<VideoSubsystem>();
+    auto finalWords = std::make_unique<FinalWords>(machine);
+    auto video = std::make_unique<VideoSubsystem>(endOnLostDisplay(info, *finalWords));
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
     const Area size = initialWindowSize(usable.w, usable.h);
@@ -422,8 +473,8 @@ std::unique_ptr<FrontEnd> openSdlWindow(pc::Machine& machine, const FrontEndInfo
     SDL_StopTextInput();
     noteKeysFromRedirectedInput(info, "window");
     const std::string_view warning = info.flashingWarning ? flashingWarning : std::string_view{};
-    return std::make_unique<WindowHost>(machine, info.programName, warning, std::move(video),
-                                        std::move(window), std::move(renderer));
+    return std::make_unique<WindowHost>(machine, info.programName, warning, std::move(finalWords),
+                                        std::move(video), std::move(window), std::move(renderer));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
@@ -13,6 +14,10 @@ namespace {
 // Xlib calls its error handler without any data of ours, so what it notes lives here; there
 // is one window host at a time.
 XErrorHandler previousHandler = nullptr;
+XIOErrorHandler previousIOHandler = nullptr;
+std::function<void()> connectionLostHook;
+// SDL's display and the window on it, once SDL has made the window.
+Display* watchedDisplay = nullptr;
 std::atomic<Window> watchedWindow{0};
 std::atomic<bool> windowLost{false};
 
@@ -31,12 +36,21 @@ int noteError(Display* display, XErrorEvent* error) {
     return previousHandler != nullptr ? previousHandler(display, error) : 0;
 }
 
+// The hook ends the process; were it to return, Xlib would end it as its own handler does.
+int endOnConnectionLost(Display*) {
+    connectionLostHook();
+    return 0;
+}
+
 }  // namespace
 
-X11WindowLoss::X11WindowLoss() {
+X11WindowLoss::X11WindowLoss(std::function<void()> connectionLost) {
+    watchedDisplay = nullptr;
     watchedWindow.store(0, std::memory_order_relaxed);
     windowLost.store(false, std::memory_order_relaxed);
+    connectionLostHook = std::move(connectionLost);
     previousHandler = XSetErrorHandler(noteError);
+    previousIOHandler = XSetIOErrorHandler(endOnConnectionLost);
     // GL through EGL rather than GLX. Mesa's GLX software rasteriser (Xvfb, remote displays)
     // sizes its buffers from a GetGeometry on the window whose failure it does not check: once
     // an error no longer ends the process, a lost window leaves it sizes that were never set,
@@ -45,8 +59,12 @@ X11WindowLoss::X11WindowLoss() {
 }
 
 X11WindowLoss::~X11WindowLoss() {
+    XSetIOErrorHandler(previousIOHandler);
     XSetErrorHandler(previousHandler);
+    previousIOHandler = nullptr;
     previousHandler = nullptr;
+    connectionLostHook = nullptr;
+    watchedDisplay = nullptr;
     watchedWindow.store(0, std::memory_order_relaxed);
 }
 
@@ -55,6 +73,7 @@ void X11WindowLoss::watch(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    watchedDisplay = info.info.x11.display;
     watchedWindow.store(info.info.x11.window, std::memory_order_relaxed);
     // SDL selects StructureNotifyMask on its windows, so their DestroyNotify comes in as a
     // window manager event.
@@ -70,6 +89,18 @@ bool X11WindowLoss::destroyedBy(const SDL_Event& event) const {
 
 bool X11WindowLoss::lost() const {
     return windowLost.load(std::memory_order_relaxed);
+}
+
+void X11WindowLoss::unblockDestroy() {
+    const Window window = watchedWindow.load(std::memory_order_relaxed);
+    if (watchedDisplay == nullptr || window == 0) return;
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.send_event = True;
+    unmapped.xunmap.display = watchedDisplay;
+    unmapped.xunmap.event = window;
+    unmapped.xunmap.window = window;
+    XPutBackEvent(watchedDisplay, &unmapped);
 }
 
 }  // namespace host

@@ -80,6 +80,15 @@ for display in none ":$stale"; do
     tmx send-keys -t feru clear Enter
     wait_for "the pane cleared" eval '! pane_shows "READING DATA-FILE"'
 done
+# The window, tried first and not opened, leaves the ending signals to the terminal: SIGTERM
+# gives the terminal back and ends the program as the signal does.
+FERU3_ENV="env -u FERU_VIDEO -u WAYLAND_DISPLAY DISPLAY=:$stale"
+start_feru3
+wait_for "display :$stale: the status screen before SIGTERM" \
+    pane_shows " READING DATA-FILE : 30089.30S"
+kill -s TERM "$(cat "$work/pid")"
+expect_end "display :$stale: SIGTERM" 143
+expect_terminal_given_back "display :$stale: SIGTERM"
 
 # TERM=dumb: no colours and no cursor addressing. Asked for by name, the terminal is refused in
 # a line, and the terminal is left as it was.

@@ -80,13 +80,14 @@ press Escape
 wait_for_end "Esc in the endless loop" 0
 in_text_mode "$work/loop" || fail "Esc in the endless loop: not back in text mode"
 
-# SDL turns SIGTERM into the request to close the window: the program, running flat out in
-# its endless loop, ends as after Esc, with status 0.
+# SIGTERM ends the program, running flat out in its endless loop, through its normal end, with
+# the status a shell gives for it (window_signals.sh has the other signals, under a window
+# manager).
 start_in_window "$feru3"
-wait_for_picture "the picture drawn before closing" <<PY
+wait_for_picture "the picture drawn before SIGTERM" <<PY
 image.rgb(*$last_drawn) != (0, 0, 0)
 PY
 kill -TERM "$(cat "$work/program.pid")"
-wait_for_end "window closed in the endless loop" 0
+wait_for_end "SIGTERM in the endless loop" 143
 
 finish

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# FERU-3's connection to the X server cut (xkill, as XKillClient does it): the program ends
+# through its normal end all the same, the final text screen printed where it was started and
+# then one line saying why, the snapshot written, with status 1, for a run cut off from
+# outside. At the key prompt after a fatal report, and in the endless loop, where the screen
+# shows graphics and the line is all that is printed.
+source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "$lib/feru3.sh"
+source "$lib/window.sh"
+command -v xkill >/dev/null || { echo "xkill is missing: run scripts/install-deps.sh" >&2; exit 1; }
+
+start_xvfb
+"$E2E_BIN/../tools/relief-tiles" sample sample >/dev/null
+write_fatal_tile fatal
+
+# cut_off WHERE CONDITION: FERU-3 in the folder WHERE, its client killed once its window shows
+# what the Python CONDITION on `image` says.
+cut_off() {
+    local where=$1 condition=$2
+    cd "$work/$where"
+    echo "$(date +%T.%N) FERU_SNAPSHOT" >&2; FERU_SNAPSHOT="$work/$where" start_in_window "$feru3"
+    echo "$(date +%T.%N) wait_for_picture" >&2; wait_for_picture "$where: the screen to cut off" <<<"$condition"
+    echo "$(date +%T.%N) xkill" >&2; xkill -id "$window_id" >/dev/null
+    echo "$(date +%T.%N) wait_for_end" >&2; wait_for_end "$where: cut off" 1
+    echo "$(date +%T.%N) expect_console" >&2; expect_console "$where: cut off" "$work/$where" \
+        "FERU-3: the connection to the display was lost"
+    echo "$(date +%T.%N) python3" >&2; python3 - "$work/$where.json" <<'PY' || fail "$where: snapshot"
+import json, sys
+assert json.load(open(sys.argv[1]))["exitStatus"] == 1
+PY
+    cd "$work"
+}
+
+echo "$(date +%T.%N) cut_off " >&2; cut_off fatal "$fatal_report_shown"
+echo "$(date +%T.%N) cut_off " >&2; cut_off sample "$picture_drawn"
+
+echo "$(date +%T.%N) finish" >&2; finish
