@@ -100,11 +100,14 @@ cmp -s "$work/stty.before" "$work/stty.after" || fail "TERM=dumb: terminal modes
 
 # The same line, when a stop from outside or a signal gives the terminal back: out at the stop,
 # and not again at the end.
+# The runs before said it too: the pane is cleared of them first.
+window_line="FERU-3: no window (no display server answers at DISPLAY=:$stale"
+tmx send-keys -t feru clear Enter
+wait_for "the pane cleared of the line" eval '! pane_line_shows "$window_line"'
 FERU3_ENV="env -u FERU_VIDEO -u WAYLAND_DISPLAY DISPLAY=:$stale"
 start_feru3
 wait_for "a stop: the status screen" pane_shows " READING DATA-FILE : 30089.30S"
 pid=$(cat "$work/pid")
-window_line="FERU-3: no window (no display server answers at DISPLAY=:$stale"
 kill -s TSTP "$pid"
 wait_for "a stop: the line about the window" pane_line_shows "$window_line"
 kill -s CONT "$pid"
