@@ -111,6 +111,10 @@ class VideoSubsystem {
     void unblockDestroy() {
         if (x11Loss_) x11Loss_->unblockDestroy();
     }
+    // Before each frame is presented: a lost connection ends the run here.
+    void checkConnection() const {
+        if (x11Loss_) x11Loss_->checkConnection();
+    }
 
   private:
     std::optional<X11WindowLoss> x11Loss_;
@@ -348,6 +352,7 @@ void WindowHost::present(const FrameInputs& inputs) {
         const SDL_Rect target{area.x, area.y, area.width, area.height};
         SDL_RenderCopy(renderer, texture_.get(), nullptr, &target);
     }
+    video_->checkConnection();
     SDL_RenderPresent(renderer);
     ++stats_.framesPresented;
 }

@@ -103,4 +103,8 @@ void X11WindowLoss::unblockDestroy() {
     XPutBackEvent(watchedDisplay, &unmapped);
 }
 
+void X11WindowLoss::checkConnection() const {
+    if (watchedDisplay != nullptr) XEventsQueued(watchedDisplay, QueuedAfterReading);
+}
+
 }  // namespace host

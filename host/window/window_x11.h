@@ -47,6 +47,11 @@ class X11WindowLoss {
     // whether the window is gone or not; where SDL does not wait, it ignores the event once the
     // window is destroyed.
     void unblockDestroy();
+    // Just before a frame goes to the renderer: reads what the server has sent, so that a
+    // connection found closed ends the run through connectionLost here. Mesa's software
+    // rasteriser, were it the first to meet the closed connection, would reckon its requests
+    // from a maximum length of 0 and loop for a long time before it gave up.
+    void checkConnection() const;
 };
 
 }  // namespace host

@@ -21,9 +21,10 @@ cut_off() {
     FERU_SNAPSHOT="$work/$where" start_in_window "$feru3"
     wait_for_picture "$where: the screen to cut off" <<<"$condition"
     xkill -id "$window_id" >/dev/null
-    # Mesa's software rasteriser, where it is the first to find the connection broken (at the
-    # start of a frame's presentation), goes round a loop some 2^32 times before it returns
-    # and the program meets the broken connection: the end is waited for longer.
+    # Mesa's software rasteriser, where it is the first to find the connection broken (cut
+    # between the window's own look at it and a frame's presentation), goes round a loop some
+    # 2^32 times before it returns and the program meets the broken connection: the end is
+    # waited for longer.
     patience_s=$((3 * patience_s)) wait_for_end "$where: cut off" 1
     expect_console "$where: cut off" "$work/$where" \
         "FERU-3: the connection to the display was lost"
