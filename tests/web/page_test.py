@@ -210,7 +210,12 @@ def compare_canvas(browser, expected):
             at = 4 * (y * width + x)
             if tuple(rgba[at:at + 3]) != colours[int(source_y)][int(source_x)]:
                 wrong += 1
-    assert wrong == 0, f"{wrong} canvas pixels differ from the native snapshot"
+                if wrong == 1:
+                    first = (int(source_x), int(source_y), tuple(rgba[at:at + 3]),
+                             colours[int(source_y)][int(source_x)])
+    assert wrong == 0, (f"{wrong} canvas pixels differ from the native snapshot, the first at "
+                        f"{first[:2]} of {expected.width}x{expected.height}: {first[2]}, "
+                        f"not {first[3]}")
 
 
 def compare_case(browser, context):
