@@ -77,8 +77,20 @@ std::uint8_t nearestXterm256(pc::Rgb colour) {
 std::string TerminalCanvas::update(const TerminalFrame& frame, std::size_t cellBudgetBytes) {
     std::string bytes;
     if (size_ != frame.size) startOver(frame.size, bytes);
-    updatePalette(frame, bytes);
-    writeCells(frame, cellBudgetBytes, bytes);
+    if (!frame.palette) {
+        givePaletteBack(bytes);
+        writeCells(frame, cellBudgetBytes, bytes);
+        return bytes;
+    }
+    // The cells drawn in xterm's 256 colours look different once the palette's entries are no
+    // longer xterm's: all of them are drawn anew.
+    if (!palette_.redefined()) forgetCells();
+    std::string cells;
+    writeCells(frame, cellBudgetBytes, cells);
+    // The entries that the cells show once this frame is drawn, set before the cells, so that
+    // none shows a colour of before even where the terminal draws the frame as it comes.
+    bytes += palette_.update(*frame.palette, entriesShown());
+    bytes += cells;
     return bytes;
 }
 
@@ -94,16 +106,25 @@ void TerminalCanvas::startOver(TerminalSize size, std::string& bytes) {
     palette_.forget();
 }
 
-void TerminalCanvas::updatePalette(const TerminalFrame& frame, std::string& bytes) {
-    const bool wasRedefined = palette_.redefined();
-    if (frame.palette) {
-        bytes += palette_.update(*frame.palette);
-    } else {
-        bytes += palette_.reset();
+void TerminalCanvas::givePaletteBack(std::string& bytes) {
+    if (!palette_.redefined()) return;
+    bytes += palette_.reset();
+    // The cells drawn in palette entries, and those in xterm's colours, are drawn anew in
+    // xterm's colours again.
+    forgetCells();
+}
+
+PaletteEntries TerminalCanvas::entriesShown() const {
+    PaletteEntries entries;
+    const auto note = [&entries](TerminalColour colour) {
+        if (colour.kind == TerminalColour::Kind::paletteEntry) entries.set(colour.entry);
+    };
+    for (const std::optional<TerminalCell>& cell : shown_) {
+        if (!cell) continue;
+        note(cell->foreground);
+        note(cell->background);
     }
-    // The cells drawn in xterm's 256 colours look different once the palette's entries are no
-    // longer xterm's, or are again: all of them are drawn anew.
-    if (palette_.redefined() != wasRedefined) forgetCells();
+    return entries;
 }
 
 void TerminalCanvas::forgetCells() {

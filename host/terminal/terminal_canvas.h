@@ -29,7 +29,7 @@ std::optional<std::string> terminalTypeProblem(const char* term);
 std::uint8_t nearestXterm256(pc::Rgb colour);
 
 // What the terminal shows, kept so that each frame writes only the cells that changed, and the
-// palette entries whose colours changed.
+// palette entries whose colours changed among those that the cells shown use.
 class TerminalCanvas {
   public:
     static constexpr std::size_t unlimitedBytes = std::numeric_limits<std::size_t>::max();
@@ -37,11 +37,12 @@ class TerminalCanvas {
     explicit TerminalCanvas(ColourDepth depth) : depth_(depth) {}
     ColourDepth depth() const { return depth_; }
 
-    // The bytes that turn what the terminal shows into the frame: the palette entries that
-    // changed (or OSC 104 when a frame without a palette follows frames with one), then the
-    // changed cells, or every cell after the size has changed (or before the first frame).
-    // Cells stop once they have taken cellBudgetBytes; the next update goes on from there.
-    // Empty when nothing changed.
+    // The bytes that turn what the terminal shows into the frame: the palette entries that the
+    // cells shown after it use, where their colours changed or they come into use (or OSC 104
+    // when a frame without a palette follows frames with one), then the changed cells, or
+    // every cell after the size has changed (or before the first frame). Cells stop once they
+    // have taken cellBudgetBytes; the next update goes on from there. Empty when nothing
+    // changed.
     std::string update(const TerminalFrame& frame, std::size_t cellBudgetBytes = unlimitedBytes);
     // Whether the terminal's palette holds colours of ours, which must be given back.
     bool paletteRedefined() const { return palette_.redefined(); }
@@ -54,7 +55,8 @@ class TerminalCanvas {
         TerminalColour background;
     };
     void startOver(TerminalSize size, std::string& bytes);
-    void updatePalette(const TerminalFrame& frame, std::string& bytes);
+    void givePaletteBack(std::string& bytes);
+    PaletteEntries entriesShown() const;
     void forgetCells();
     void writeCells(const TerminalFrame& frame, std::size_t budgetBytes, std::string& bytes);
     void moveTo(std::string& bytes, int column, int row);
