@@ -14,6 +14,10 @@ namespace {
 // Default colours, then the whole screen blank.
 constexpr std::string_view clearBytes = "\x1b[0m\x1b[2J";
 
+// The upper half block of the pictures, and the blank that shows only its background.
+constexpr std::uint8_t upperHalfBlock = 0xDF;
+constexpr std::uint8_t blank = ' ';
+
 constexpr int foregroundSelector = 38;
 constexpr int backgroundSelector = 48;
 
@@ -149,13 +153,28 @@ void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBy
         const int column = static_cast<int>(index % static_cast<std::size_t>(frame.size.columns));
         const int row = static_cast<int>(index / static_cast<std::size_t>(frame.size.columns));
         moveTo(bytes, column, row);
-        setColours(bytes, cell);
-        appendCp437AsUtf8(bytes, cell.character);
+        const TerminalCell drawn = asDrawn(cell);
+        setColours(bytes, drawn);
+        appendCp437AsUtf8(bytes, drawn.character);
         // At the right edge the cursor waits to wrap; its place is best not assumed.
         cursorColumn_ = column + 1 < frame.size.columns ? column + 1 : -1;
     }
     resumeAt_ = 0;
     cellsLeft_ = false;
+}
+
+TerminalCell TerminalCanvas::asDrawn(const TerminalCell& cell) const {
+    // A half block whose halves are one palette entry looks the same as a blank in it, for a
+    // third of the bytes: a picture cleared to black (C) goes to the terminal that much sooner.
+    // Half blocks in colours of their own stay as they are, to show that a picture is there.
+    const bool uniform = cell.character == upperHalfBlock &&
+                         cell.background.kind == TerminalColour::Kind::paletteEntry &&
+                         cell.foreground == cell.background;
+    TerminalCell drawn = cell;
+    if (uniform) drawn.character = blank;
+    // A blank shows no foreground: the pen's stays.
+    if (drawn.character == blank && pen_) drawn.foreground = pen_->foreground;
+    return drawn;
 }
 
 void TerminalCanvas::moveTo(std::string& bytes, int column, int row) {

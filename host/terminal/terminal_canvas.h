@@ -59,6 +59,7 @@ class TerminalCanvas {
     PaletteEntries entriesShown() const;
     void forgetCells();
     void writeCells(const TerminalFrame& frame, std::size_t budgetBytes, std::string& bytes);
+    TerminalCell asDrawn(const TerminalCell& cell) const;
     void moveTo(std::string& bytes, int column, int row);
     void setColours(std::string& bytes, const TerminalCell& cell);
     void appendColour(std::string& bytes, int selector, TerminalColour colour) const;

@@ -137,19 +137,37 @@ TEST(TerminalCanvas, CellsLeftForWantOfRoomKeepTheirEntriesUpToDate) {
     host::TerminalCanvas canvas(host::ColourDepth::trueColour);
     host::TerminalFrame frame = pictureInEntries();
     canvas.update(frame);
-    // Both cells go to entry 5, but only the first fits: the second still shows entries 2 and
-    // 3, whose changes go on being sent; entry 1, which no cell shows any more, is left.
+    // Both cells go to entries 5 and 6, but only the first fits: the second still shows
+    // entries 2 and 3, whose changes go on being sent; entry 1, which no cell shows any more,
+    // is left.
     for (host::TerminalCell& cell : frame.cells) {
-        cell.foreground = cell.background = host::TerminalColour::ofEntry(5);
+        cell.foreground = host::TerminalColour::ofEntry(5);
+        cell.background = host::TerminalColour::ofEntry(6);
     }
     (*frame.palette)[1] = {1, 1, 1};
     (*frame.palette)[3] = {3, 3, 3};
-    (*frame.palette)[5] = {5, 5, 5};
     EXPECT_EQ(canvas.update(frame, 1),
-              "\x1b]4;3;rgb:03/03/03;5;rgb:05/05/05\x1b\\\x1b[1;1H\x1b[38;5;5;48;5;5m\u2580");
+              "\x1b]4;3;rgb:03/03/03;5;rgb:00/00/00;6;rgb:00/00/00\x1b\\"
+              "\x1b[1;1H\x1b[38;5;5;48;5;6m\u2580");
     EXPECT_TRUE(canvas.cellsLeft());
     (*frame.palette)[2] = {2, 2, 2};
     EXPECT_EQ(canvas.update(frame), "\u2580");
+}
+
+TEST(TerminalCanvas, HalfBlockOfOneEntryIsDrawnAsABlank) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    host::TerminalFrame frame = pictureInEntries();
+    canvas.update(frame);
+    // The picture cleared to entry 0: blanks in it, the foreground left as it is.
+    for (host::TerminalCell& cell : frame.cells) {
+        cell.foreground = cell.background = host::TerminalColour::ofEntry(0);
+    }
+    EXPECT_EQ(canvas.update(frame), "\x1b]4;0;rgb:00/00/00\x1b\\\x1b[1;1H\x1b[48;5;0m  ");
+    // Half blocks in colours of their own stay half blocks.
+    host::TerminalCanvas direct(host::ColourDepth::trueColour);
+    const pc::Rgb black{0, 0, 0};
+    EXPECT_EQ(direct.update(frameOf({1, 1}, {0xDF, black, black})),
+              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;2;0;0;0;48;2;0;0;0m\u2580");
 }
 
 TEST(TerminalCanvas, NewSizeWritesTheEntriesInUseAgain) {
