@@ -22,6 +22,8 @@ import time
 STATUS_REQUEST = b"\x1b[5n"
 PALETTE_QUERY = re.compile(rb"\x1b\]4;(\d+);\?(\x07|\x1b\\)")
 PALETTE_SET = re.compile(rb"\x1b\]4;\d+;rgb:")
+# A foreground or background in a palette entry, where 24-bit colours are announced.
+IN_PALETTE_ENTRY = re.compile(rb"\x1b\[[34]8;5;")
 COLUMNS, ROWS = 100, 40
 
 
@@ -96,9 +98,9 @@ class Terminal:
 
 
 def animated(terminal):
-    # The whole palette, set sixteen entries at a time, then changes of it.
+    # Cells drawn in palette entries, and more OSC 4 changes of them than the first frame's.
     return (len(PALETTE_SET.findall(terminal.output)) > 16 and
-            b"\x1b[38;5;" in terminal.output)
+            IN_PALETTE_ENTRY.search(terminal.output) is not None)
 
 
 def main():
