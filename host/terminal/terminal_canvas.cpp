@@ -170,11 +170,9 @@ TerminalCell TerminalCanvas::asDrawn(const TerminalCell& cell) const {
     const bool uniform = cell.character == upperHalfBlock &&
                          cell.background.kind == TerminalColour::Kind::paletteEntry &&
                          cell.foreground == cell.background;
-    TerminalCell drawn = cell;
-    if (uniform) drawn.character = blank;
-    // A blank shows no foreground: the pen's stays.
-    if (drawn.character == blank && pen_) drawn.foreground = pen_->foreground;
-    return drawn;
+    if (!uniform) return cell;
+    // Its foreground, which nothing shows, as the pen has it.
+    return TerminalCell{blank, pen_ ? pen_->foreground : cell.foreground, cell.background};
 }
 
 void TerminalCanvas::moveTo(std::string& bytes, int column, int row) {

@@ -163,11 +163,16 @@ TEST(TerminalCanvas, HalfBlockOfOneEntryIsDrawnAsABlank) {
         cell.foreground = cell.background = host::TerminalColour::ofEntry(0);
     }
     EXPECT_EQ(canvas.update(frame), "\x1b]4;0;rgb:00/00/00\x1b\\\x1b[1;1H\x1b[48;5;0m  ");
-    // Half blocks in colours of their own stay half blocks.
+    // Half blocks in colours of their own stay half blocks, and a text's blank takes its own
+    // foreground, as a terminal keeps it for the cell.
     host::TerminalCanvas direct(host::ColourDepth::trueColour);
     const pc::Rgb black{0, 0, 0};
-    EXPECT_EQ(direct.update(frameOf({1, 1}, {0xDF, black, black})),
-              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;2;0;0;0;48;2;0;0;0m\u2580");
+    host::TerminalFrame text = frameOf({3, 1}, {0xDF, black, black});
+    text.at(1, 0) = whiteOnBlue;
+    text.at(2, 0) = {' ', pc::Rgb{255, 255, 85}, pc::Rgb{0, 0, 170}};
+    EXPECT_EQ(direct.update(text),
+              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;2;0;0;0;48;2;0;0;0m\u2580"
+              "\x1b[38;2;255;255;255;48;2;0;0;170mA\x1b[38;2;255;255;85m ");
 }
 
 TEST(TerminalCanvas, NewSizeWritesTheEntriesInUseAgain) {
