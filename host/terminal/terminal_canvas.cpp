@@ -140,6 +140,7 @@ void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBy
                                 std::string& bytes) {
     const std::size_t count = frame.cells.size();
     const std::size_t start = bytes.size();
+    cellsDrawn_ = false;
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t index = (resumeAt_ + n) % count;
         const TerminalCell& cell = frame.cells[index];
@@ -150,6 +151,7 @@ void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBy
             return;
         }
         shown_[index] = cell;
+        cellsDrawn_ = true;
         const int column = static_cast<int>(index % static_cast<std::size_t>(frame.size.columns));
         const int row = static_cast<int>(index / static_cast<std::size_t>(frame.size.columns));
         moveTo(bytes, column, row);

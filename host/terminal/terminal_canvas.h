@@ -46,7 +46,8 @@ class TerminalCanvas {
     std::string update(const TerminalFrame& frame, std::size_t cellBudgetBytes = unlimitedBytes);
     // Whether the terminal's palette holds colours of ours, which must be given back.
     bool paletteRedefined() const { return palette_.redefined(); }
-    // Whether the last update left changed cells for want of room.
+    // Whether the last update drew cells, and whether it left changed cells for want of room.
+    bool cellsDrawn() const { return cellsDrawn_; }
     bool cellsLeft() const { return cellsLeft_; }
 
   private:
@@ -72,6 +73,7 @@ class TerminalCanvas {
     TerminalPalette palette_;
     // Where the last update stopped for want of room, to go on from there.
     std::size_t resumeAt_ = 0;
+    bool cellsDrawn_ = false;
     bool cellsLeft_ = false;
     // Where the terminal's cursor and colours are, when known.
     std::optional<Pen> pen_;
