@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -100,13 +101,16 @@ host::TerminalFrame pictureInEntries() {
     return frame;
 }
 
+// The OSC 4 that sets that picture's three entries.
+constexpr std::string_view pictureEntries =
+    "\x1b]4;1;rgb:ff/00/00;2;rgb:00/ff/00;3;rgb:00/00/ff\x1b\\";
+
 TEST(TerminalCanvas, PictureInPaletteEntriesIsDrawnOnceThenOnlyTheEntriesItShowsChange) {
     host::TerminalCanvas canvas(host::ColourDepth::trueColour);
     host::TerminalFrame frame = pictureInEntries();
     // The three entries that the cells show, before the cells; no other entry.
-    EXPECT_EQ(canvas.update(frame),
-              "\x1b[0m\x1b[2J\x1b]4;1;rgb:ff/00/00;2;rgb:00/ff/00;3;rgb:00/00/ff\x1b\\"
-              "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580");
+    EXPECT_EQ(canvas.update(frame), "\x1b[0m\x1b[2J" + std::string(pictureEntries) +
+                                        "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580");
     EXPECT_TRUE(canvas.paletteRedefined());
     EXPECT_EQ(canvas.update(frame), "");
     // The DAC changes entries that no cell shows: nothing to send.
@@ -182,8 +186,8 @@ TEST(TerminalCanvas, NewSizeWritesTheEntriesInUseAgain) {
     wider.size = {3, 1};
     wider.cells.push_back(wider.cells.back());
     EXPECT_EQ(canvas.update(wider),
-              "\x1b[0m\x1b[2J\x1b]4;1;rgb:ff/00/00;2;rgb:00/ff/00;3;rgb:00/00/ff\x1b\\"
-              "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580\u2580");
+              "\x1b[0m\x1b[2J" + std::string(pictureEntries) +
+                  "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580\u2580");
 }
 
 TEST(TerminalCanvas, FrameWithoutPaletteGivesThePaletteBackAndRedrawsEveryCell) {
