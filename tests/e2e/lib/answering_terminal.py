@@ -1,10 +1,10 @@
 """FERU-3 with FERU_VIDEO=terminal on a pseudo-terminal of this script's own, which answers as a
 terminal that can redefine its palette does: CSI 0 n for each status request (CSI 5 n), the
 colour of palette entry 0 for an OSC 4 query, in the order they come. Once the picture is
-drawn in palette entries and its palette animated (OSC 4 changes after the first whole
-palette), the program is ended as the argument says: "esc" types Esc, a signal name (TERM,
-HUP, ...) sends that signal. Everything the program wrote is kept in the output file; its exit
-status is printed. The program is ended on every way out of this script.
+drawn in palette entries and its palette animated (OSC 4 changes of the entries drawn, after
+the first frame's), the program is ended as the argument says: "esc" types Esc, a signal name
+(TERM, HUP, ...) sends that signal. Everything the program wrote is kept in the output file;
+its exit status is printed. The program is ended on every way out of this script.
 
     answering_terminal.py PROGRAM DIRECTORY END OUTPUT PATIENCE_S
 """
