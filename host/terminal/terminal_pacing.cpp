@@ -163,7 +163,10 @@ void FramePacer::measure(Clock::time_point now) {
 }
 
 FramePacer::Clock::time_point FramePacer::urgentFrameAt() const {
-    return std::max(*keyAt_ + keyReactionMs, lastFrame_ + minimumFramePeriodMs);
+    const Clock::time_point reacted = *keyAt_ + keyReactionMs;
+    // The first frame once the program has had time to act; those after it, while its effect
+    // has not gone out whole, no more often than the shortest period.
+    return lastFrame_ < reacted ? reacted : lastFrame_ + minimumFramePeriodMs;
 }
 
 FramePacer::Clock::duration FramePacer::answerPatience(std::size_t bytes) const {

@@ -45,9 +45,9 @@ std::string pacedFrame(std::string_view changes, StatusRequest request);
 // hold, from what the line has been seen to carry: at most one frame is in flight, the next
 // waits for the answer to the last, and leaves the line idle for a while after it, so that the
 // frames take no more than linkShare of the throughput measured, and a key typed meanwhile has
-// its effect sent at once, without idle time until it has gone out whole (but no more often than
-// minimumFramePeriodMs). A frame holds as many bytes as the line carries in
-// frameTransferTargetMs. Driven by the caller's clock.
+// its effect sent at once, without idle time until it has gone out whole (the frames after the
+// first no more often than minimumFramePeriodMs). A frame holds as many bytes as the line
+// carries in frameTransferTargetMs. Driven by the caller's clock.
 class FramePacer {
   public:
     using Clock = std::chrono::steady_clock;

@@ -99,7 +99,10 @@ TEST_F(Pacing, FramesWithoutCellsLeaveTheKeyUrgent) {
     answerTheQuery();
     pacer.frameSent(100'000, at(10ms));
     pacer.answered(at(420ms));
+    // A frame of nothing just before the key does not hold back the key's first frame.
+    pacer.frameSent(0, at(498ms));
     pacer.keyTyped(at(500ms));
+    EXPECT_TRUE(dueAt(510ms));
     // The program has not acted yet: a frame of palette changes alone, then one of nothing.
     pacer.frameSent(4000, at(510ms), host::FrameCells::none);
     pacer.answered(at(530ms));
