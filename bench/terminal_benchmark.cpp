@@ -1,19 +1,21 @@
 // The terminal front end on a slow line: FERU-3 on the sample block, left in its endless palette
 // loop, on a pseudo-terminal that is read at once into a queue and delivered from it at a fixed
-// rate (2 Mbit/s, 10 Mbit/s, unlimited), as sshd and TCP buffer a remote login, to a simulated
-// terminal that answers status and palette queries only once the bytes before them have been
-// delivered. Each rate is run with a terminal that answers OSC 4 palette queries (the picture
+// rate (256 kbit/s, 2 Mbit/s, 10 Mbit/s, unlimited), as sshd and TCP buffer a remote login, to a
+// simulated terminal that answers status and palette queries only once the bytes before them have
+// been delivered. Each rate is run with a terminal that answers OSC 4 palette queries (the picture
 // drawn once in palette entries, the animation sent as palette changes) and with one that does
 // not (every cell in its colour: 24-bit, or xterm's 256 colours).
 //
 // Prints, for each: the bytes a second the program wrote and the line delivered, the frames a
-// second the terminal showed (synchronized updates ended), what was left queued at the end, and
-// the key-to-screen latency: from typing C (which clears the picture to black) into the
-// terminal to the delivery of the bytes that show all of it black for good, and from typing Esc
-// (a lone Esc, which the program tells from a sequence by a timeout of 50 ms at most) to the
-// delivery of the bytes that leave the alternate screen.
+// second the terminal showed (synchronized updates ended), what was left queued at the end, the
+// key-to-screen latency from typing C (which clears the picture to black) into the terminal to
+// the delivery of the bytes that show all of it black for good, the bytes a second the program
+// writes while the screen stays black after C (the loop goes on changing the DAC), and the time
+// from typing Esc (a lone Esc, which the program tells from a sequence by a timeout of 50 ms at
+// most) to the delivery of the bytes that leave the alternate screen.
 //
-// Run: terminal_benchmark [SECONDS [COLUMNS ROWS]] (defaults: 5 s of the loop, 120 x 40 cells).
+// Run: terminal_benchmark [SECONDS [COLUMNS ROWS [LINE]]] (defaults: 5 s of the loop, 120 x 40
+// cells, every line; LINE picks the lines whose name starts with it, "256" say).
 // A benchmark, never a test: it prints figures and asserts nothing.
 
 #include <poll.h>
@@ -30,6 +32,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/terminal/paced_link.h"
@@ -193,11 +196,6 @@ std::optional<Clock::time_point> blackForGood(Session& session, Clock::time_poin
     }
 }
 
-struct Latencies {
-    std::vector<double> keyMs;
-    std::optional<double> escapeMs;
-};
-
 std::string describe(std::vector<double> values) {
     if (values.empty()) return "-";
     std::sort(values.begin(), values.end());
@@ -211,6 +209,47 @@ std::string rate(double bytes, double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", bytes / seconds);
     return text;
+}
+
+// C typed at any moment of a frame's way, and the picture brought back with R after each.
+std::vector<double> clearLatencies(Session& session, std::mt19937& random) {
+    std::vector<double> keyMs;
+    std::uniform_int_distribution<int> phaseMs(0, static_cast<int>(keyPhaseSpreadMs.count()));
+    for (int sample = 0; sample < keySamples; ++sample) {
+        const auto inColour = [&] { return !session.terminal().allBlack(); };
+        if (!session.pump(Clock::now() + keyPatienceS, inColour)) break;
+        session.pumpFor(std::chrono::milliseconds(phaseMs(random)));
+        const Clock::time_point typed = Clock::now();
+        session.type("c");
+        const auto black = blackForGood(session, typed + keyPatienceS);
+        if (!black) break;
+        keyMs.push_back(Milliseconds(*black - typed).count());
+        session.type("r");
+        AnimationWatch again(session.terminal());
+        if (!session.pump(Clock::now() + startPatienceS, std::ref(again))) break;
+    }
+    return keyMs;
+}
+
+// The bytes a second written while the screen stays black after C, the DAC changing on.
+std::optional<double> bytesPerSecondAfterClear(Session& session, std::chrono::seconds seconds) {
+    session.type("c");
+    if (!blackForGood(session, Clock::now() + keyPatienceS)) return std::nullopt;
+    session.resetCounts();
+    session.pumpFor(seconds);
+    return double(session.written()) / std::chrono::duration<double>(seconds).count();
+}
+
+// From Esc to the bytes that leave the alternate screen; then on to the end, the terminal
+// answering what the program still asks.
+std::optional<double> escapeLatency(Session& session) {
+    const Clock::time_point typed = Clock::now();
+    session.type("\x1b");
+    const auto left = session.pump(typed + keyPatienceS,
+                                   [&] { return session.terminal().leftAlternateScreen(); });
+    session.pump(Clock::now() + exitPatienceS, {});
+    if (!left) return std::nullopt;
+    return Milliseconds(*left - typed).count();
 }
 
 void runOne(const std::filesystem::path& block, const Line& line, const TerminalKind& kind,
@@ -239,31 +278,12 @@ void runOne(const std::filesystem::path& block, const Line& line, const Terminal
                 double(session.updates()) / elapsed, session.queued());
     std::fflush(stdout);
 
-    Latencies latencies;
-    std::uniform_int_distribution<int> phaseMs(0, static_cast<int>(keyPhaseSpreadMs.count()));
-    for (int sample = 0; sample < keySamples; ++sample) {
-        const auto inColour = [&] { return !session.terminal().allBlack(); };
-        if (!session.pump(Clock::now() + keyPatienceS, inColour)) break;
-        // At any moment of a frame's way.
-        session.pumpFor(std::chrono::milliseconds(phaseMs(random)));
-        const Clock::time_point typed = Clock::now();
-        session.type("c");
-        const auto black = blackForGood(session, typed + keyPatienceS);
-        if (!black) break;
-        latencies.keyMs.push_back(Milliseconds(*black - typed).count());
-        session.type("r");
-        AnimationWatch again(session.terminal());
-        if (!session.pump(Clock::now() + startPatienceS, std::ref(again))) break;
-    }
-    const Clock::time_point typed = Clock::now();
-    session.type("\x1b");
-    const auto left = session.pump(typed + keyPatienceS,
-                                   [&] { return session.terminal().leftAlternateScreen(); });
-    if (left) latencies.escapeMs = Milliseconds(*left - typed).count();
-    // On to the end, the terminal answering what the program still asks.
-    session.pump(Clock::now() + exitPatienceS, {});
-    std::printf("%20s %8s\n", describe(latencies.keyMs).c_str(),
-                latencies.escapeMs ? std::to_string(int(*latencies.escapeMs)).c_str() : "-");
+    const std::vector<double> keyMs = clearLatencies(session, random);
+    const std::optional<double> afterClear = bytesPerSecondAfterClear(session, seconds);
+    const std::optional<double> escapeMs = escapeLatency(session);
+    std::printf("%20s %11s %8s\n", describe(keyMs).c_str(),
+                afterClear ? rate(*afterClear, 1).c_str() : "-",
+                escapeMs ? std::to_string(int(*escapeMs)).c_str() : "-");
     program.waitForExit(exitPatienceS);
 }
 
@@ -273,11 +293,14 @@ int main(int argc, char** argv) {
     const std::chrono::seconds seconds(argc > 1 ? std::atoi(argv[1]) : 5);
     const int columns = argc > 3 ? std::atoi(argv[2]) : 120;
     const int rows = argc > 3 ? std::atoi(argv[3]) : 40;
+    const std::string_view linePicked = argc > 4 ? argv[4] : "";
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, noteInterrupt);
     std::signal(SIGPIPE, SIG_IGN);
 
-    const std::vector<Line> lines{
-        {"2 Mbit/s", 2e6 / bitsPerByte}, {"10 Mbit/s", 10e6 / bitsPerByte}, {"unlimited", 0}};
+    const std::vector<Line> lines{{"256 kbit/s", 256e3 / bitsPerByte},
+                                  {"2 Mbit/s", 2e6 / bitsPerByte},
+                                  {"10 Mbit/s", 10e6 / bitsPerByte},
+                                  {"unlimited", 0}};
     const std::vector<TerminalKind> kinds{
         {"palette redefined", PaletteQueries::answered, "truecolor"},
         {"direct, 24-bit", PaletteQueries::ignored, "truecolor"},
@@ -290,11 +313,14 @@ int main(int argc, char** argv) {
             "FERU-3 on the sample block in a terminal of %d x %d cells, %lld s of its "
             "endless loop a run;\nC to screen: min / median / max of %d, in ms\n\n",
             columns, rows, static_cast<long long>(seconds.count()), keySamples);
-        std::printf("%-22s %-10s %11s %13s %8s %9s %20s %8s\n", "terminal", "line", "written B/s",
-                    "delivered B/s", "frames/s", "queued B", "C to screen ms", "Esc ms");
+        std::printf("%-22s %-10s %11s %13s %8s %9s %20s %11s %8s\n", "terminal", "line",
+                    "written B/s", "delivered B/s", "frames/s", "queued B", "C to screen ms",
+                    "after C B/s", "Esc ms");
         for (const TerminalKind& kind : kinds) {
-            for (const Line& line : lines)
+            for (const Line& line : lines) {
+                if (!std::string_view(line.name).starts_with(linePicked)) continue;
                 runOne(block.directory(), line, kind, seconds, columns, rows, random);
+            }
         }
     } catch (const Interrupted&) {
         std::printf("\ninterrupted\n");

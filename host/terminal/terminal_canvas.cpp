@@ -14,6 +14,10 @@ namespace {
 // Default colours, then the whole screen blank.
 constexpr std::string_view clearBytes = "\x1b[0m\x1b[2J";
 
+// The upper half block of the pictures, and the blank that shows only its background.
+constexpr std::uint8_t upperHalfBlock = 0xDF;
+constexpr std::uint8_t blank = ' ';
+
 constexpr int foregroundSelector = 38;
 constexpr int backgroundSelector = 48;
 
@@ -98,8 +102,20 @@ std::uint8_t nearestXterm256(pc::Rgb colour) {
 std::string TerminalCanvas::update(const TerminalFrame& frame, std::size_t cellBudgetBytes) {
     std::string bytes;
     if (size_ != frame.size) startOver(frame.size, bytes);
-    updatePalette(frame, bytes);
-    writeCells(frame, cellBudgetBytes, bytes);
+    if (!frame.palette) {
+        givePaletteBack(bytes);
+        writeCells(frame, cellBudgetBytes, bytes);
+        return bytes;
+    }
+    // The cells drawn in xterm's 256 colours look different once the palette's entries are no
+    // longer xterm's: all of them are drawn anew.
+    if (!palette_.redefined()) forgetCells();
+    std::string cells;
+    writeCells(frame, cellBudgetBytes, cells);
+    // The entries that the cells show once this frame is drawn, set before the cells, so that
+    // none shows a colour of before even where the terminal draws the frame as it comes.
+    bytes += palette_.update(*frame.palette, entriesShown());
+    bytes += cells;
     return bytes;
 }
 
@@ -115,16 +131,25 @@ void TerminalCanvas::startOver(TerminalSize size, std::string& bytes) {
     palette_.forget();
 }
 
-void TerminalCanvas::updatePalette(const TerminalFrame& frame, std::string& bytes) {
-    const bool wasRedefined = palette_.redefined();
-    if (frame.palette) {
-        bytes += palette_.update(*frame.palette);
-    } else {
-        bytes += palette_.reset();
+void TerminalCanvas::givePaletteBack(std::string& bytes) {
+    if (!palette_.redefined()) return;
+    bytes += palette_.reset();
+    // The cells drawn in palette entries, and those in xterm's colours, are drawn anew in
+    // xterm's colours again.
+    forgetCells();
+}
+
+PaletteEntries TerminalCanvas::entriesShown() const {
+    PaletteEntries entries;
+    const auto note = [&entries](TerminalColour colour) {
+        if (colour.kind == TerminalColour::Kind::paletteEntry) entries.set(colour.entry);
+    };
+    for (const std::optional<TerminalCell>& cell : shown_) {
+        if (!cell) continue;
+        note(cell->foreground);
+        note(cell->background);
     }
-    // The cells drawn in xterm's 256 colours look different once the palette's entries are no
-    // longer xterm's, or are again: all of them are drawn anew.
-    if (palette_.redefined() != wasRedefined) forgetCells();
+    return entries;
 }
 
 void TerminalCanvas::forgetCells() {
@@ -136,6 +161,7 @@ void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBy
                                 std::string& bytes) {
     const std::size_t count = frame.cells.size();
     const std::size_t start = bytes.size();
+    cellsDrawn_ = false;
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t index = (resumeAt_ + n) % count;
         const TerminalCell& cell = frame.cells[index];
@@ -146,16 +172,30 @@ void TerminalCanvas::writeCells(const TerminalFrame& frame, std::size_t budgetBy
             return;
         }
         shown_[index] = cell;
+        cellsDrawn_ = true;
         const int column = static_cast<int>(index % static_cast<std::size_t>(frame.size.columns));
         const int row = static_cast<int>(index / static_cast<std::size_t>(frame.size.columns));
         moveTo(bytes, column, row);
-        setColours(bytes, cell);
-        appendCp437AsUtf8(bytes, cell.character);
+        const TerminalCell drawn = asDrawn(cell);
+        setColours(bytes, drawn);
+        appendCp437AsUtf8(bytes, drawn.character);
         // At the right edge the cursor waits to wrap; its place is best not assumed.
         cursorColumn_ = column + 1 < frame.size.columns ? column + 1 : -1;
     }
     resumeAt_ = 0;
     cellsLeft_ = false;
+}
+
+TerminalCell TerminalCanvas::asDrawn(const TerminalCell& cell) const {
+    // A half block whose halves are one palette entry looks the same as a blank in it, for a
+    // third of the bytes: a picture cleared to black (C) goes to the terminal that much sooner.
+    // Half blocks in colours of their own stay as they are, to show that a picture is there.
+    const bool uniform = cell.character == upperHalfBlock &&
+                         cell.background.kind == TerminalColour::Kind::paletteEntry &&
+                         cell.foreground == cell.background;
+    if (!uniform) return cell;
+    // Its foreground, which nothing shows, as the pen has it.
+    return TerminalCell{blank, pen_ ? pen_->foreground : cell.foreground, cell.background};
 }
 
 void TerminalCanvas::moveTo(std::string& bytes, int column, int row) {

@@ -30,7 +30,7 @@ std::optional<std::string> terminalTypeProblem(const char* term);
 std::uint8_t nearestXterm256(pc::Rgb colour);
 
 // What the terminal shows, kept so that each frame writes only the cells that changed, and the
-// palette entries whose colours changed.
+// palette entries whose colours changed among those that the cells shown use.
 class TerminalCanvas {
   public:
     static constexpr std::size_t unlimitedBytes = std::numeric_limits<std::size_t>::max();
@@ -38,15 +38,17 @@ class TerminalCanvas {
     explicit TerminalCanvas(ColourDepth depth) : depth_(depth) {}
     ColourDepth depth() const { return depth_; }
 
-    // The bytes that turn what the terminal shows into the frame: the palette entries that
-    // changed (or OSC 104 when a frame without a palette follows frames with one), then the
-    // changed cells, or every cell after the size has changed (or before the first frame).
-    // Cells stop once they have taken cellBudgetBytes; the next update goes on from there.
-    // Empty when nothing changed.
+    // The bytes that turn what the terminal shows into the frame: the palette entries that the
+    // cells shown after it use, where their colours changed or they come into use (or OSC 104
+    // when a frame without a palette follows frames with one), then the changed cells, or
+    // every cell after the size has changed (or before the first frame). Cells stop once they
+    // have taken cellBudgetBytes; the next update goes on from there. Empty when nothing
+    // changed.
     std::string update(const TerminalFrame& frame, std::size_t cellBudgetBytes = unlimitedBytes);
     // Whether the terminal's palette holds colours of ours, which must be given back.
     bool paletteRedefined() const { return palette_.redefined(); }
-    // Whether the last update left changed cells for want of room.
+    // Whether the last update drew cells, and whether it left changed cells for want of room.
+    bool cellsDrawn() const { return cellsDrawn_; }
     bool cellsLeft() const { return cellsLeft_; }
 
   private:
@@ -55,9 +57,11 @@ class TerminalCanvas {
         TerminalColour background;
     };
     void startOver(TerminalSize size, std::string& bytes);
-    void updatePalette(const TerminalFrame& frame, std::string& bytes);
+    void givePaletteBack(std::string& bytes);
+    PaletteEntries entriesShown() const;
     void forgetCells();
     void writeCells(const TerminalFrame& frame, std::size_t budgetBytes, std::string& bytes);
+    TerminalCell asDrawn(const TerminalCell& cell) const;
     void moveTo(std::string& bytes, int column, int row);
     void setColours(std::string& bytes, const TerminalCell& cell);
     void appendColour(std::string& bytes, int selector, TerminalColour colour) const;
@@ -70,6 +74,7 @@ class TerminalCanvas {
     TerminalPalette palette_;
     // Where the last update stopped for want of room, to go on from there.
     std::size_t resumeAt_ = 0;
+    bool cellsDrawn_ = false;
     bool cellsLeft_ = false;
     // Where the terminal's cursor and colours are, when known.
     std::optional<Pen> pen_;

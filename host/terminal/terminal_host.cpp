@@ -157,7 +157,9 @@ class TerminalHost : public FrontEnd {
         notePaletteState(canvas_.paletteRedefined() ? PaletteState::redefined
                                                     : PaletteState::asFound);
         pacer_->frameSent(bytes.size(), now,
-                          canvas_.cellsLeft() ? CellsLeft::some : CellsLeft::none);
+                          canvas_.cellsLeft()    ? FrameCells::some
+                          : canvas_.cellsDrawn() ? FrameCells::all
+                                                 : FrameCells::none);
         noteOwedAnswers(0);
     }
 

@@ -40,7 +40,7 @@ bool FramePacer::frameDue(Clock::time_point now, LocalQueue queue) {
             return false;
         case PacingMode::answered:
             if (outstanding_ > 0) return false;
-            return now >= nextFrame_ || (keyAt_ && now >= *keyAt_ + keyReactionMs);
+            return now >= nextFrame_ || (keyAt_ && now >= urgentFrameAt());
         case PacingMode::unanswered:
             if (now < nextFrame_) return false;
             if (queue == LocalQueue::waiting) {
@@ -58,7 +58,7 @@ FramePacer::Clock::time_point FramePacer::nextCheck() const {
             return answerDeadline_;
         case PacingMode::answered:
             if (outstanding_ > 0) return answerDeadline_;
-            return keyAt_ ? std::min(nextFrame_, *keyAt_ + keyReactionMs) : nextFrame_;
+            return keyAt_ ? std::min(nextFrame_, urgentFrameAt()) : nextFrame_;
         case PacingMode::unanswered:
             return nextFrame_;
     }
@@ -84,11 +84,12 @@ std::size_t FramePacer::frameBudgetBytes() const {
     return std::max(leastFrameBudgetBytes, static_cast<std::size_t>(bytes));
 }
 
-void FramePacer::frameSent(std::size_t bytes, Clock::time_point now, CellsLeft left) {
+void FramePacer::frameSent(std::size_t bytes, Clock::time_point now, FrameCells cells) {
     if (keyAt_ && now >= *keyAt_ + keyReactionMs &&
-        (left == CellsLeft::none || now >= *keyAt_ + keyUrgencyMs)) {
+        (cells == FrameCells::all || now >= *keyAt_ + keyUrgencyMs)) {
         keyAt_.reset();
     }
+    lastFrame_ = now;
     nextFrame_ = now + minimumFramePeriodMs;
     if (bytes == 0 || statusRequest() == StatusRequest::none) return;
     if (outstanding_ == 0) {
@@ -159,6 +160,13 @@ void FramePacer::measure(Clock::time_point now) {
     const auto shareOfLine = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(seconds(roundTrip) / linkShare));
     nextFrame_ = outstandingSince_ + std::max<Clock::duration>(minimumFramePeriodMs, shareOfLine);
+}
+
+FramePacer::Clock::time_point FramePacer::urgentFrameAt() const {
+    const Clock::time_point reacted = *keyAt_ + keyReactionMs;
+    // The first frame once the program has had time to act; those after it, while its effect
+    // has not gone out whole, no more often than the shortest period.
+    return lastFrame_ < reacted ? reacted : lastFrame_ + minimumFramePeriodMs;
 }
 
 FramePacer::Clock::duration FramePacer::answerPatience(std::size_t bytes) const {

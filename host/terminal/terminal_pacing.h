@@ -25,8 +25,9 @@ enum class PacingMode {
 // Whether the local queue to the terminal (the pseudo-terminal's, or the serial line's) is empty.
 enum class LocalQueue { drained, waiting };
 
-// Whether a frame held every changed cell, or left some for the frames after it.
-enum class CellsLeft { none, some };
+// Which of the changed cells a frame held: none (none had changed, or only palette entries),
+// all of them, or some, leaving the rest for the frames after it.
+enum class FrameCells { none, all, some };
 
 // Whether a status request follows a frame's bytes.
 enum class StatusRequest { follows, none };
@@ -44,8 +45,9 @@ std::string pacedFrame(std::string_view changes, StatusRequest request);
 // hold, from what the line has been seen to carry: at most one frame is in flight, the next
 // waits for the answer to the last, and leaves the line idle for a while after it, so that the
 // frames take no more than linkShare of the throughput measured, and a key typed meanwhile has
-// its effect sent at once, without idle time until it has gone out whole. A frame holds as many
-// bytes as the line carries in frameTransferTargetMs. Driven by the caller's clock.
+// its effect sent at once, without idle time until it has gone out whole (the frames after the
+// first no more often than minimumFramePeriodMs). A frame holds as many bytes as the line
+// carries in frameTransferTargetMs. Driven by the caller's clock.
 class FramePacer {
   public:
     using Clock = std::chrono::steady_clock;
@@ -58,8 +60,9 @@ class FramePacer {
     static constexpr int answerPatienceFactor = 4;
     static constexpr std::chrono::milliseconds frameTransferTargetMs{100};
     static constexpr std::chrono::milliseconds keyReactionMs{10};
-    // After a key, frames follow each other without the idle time until one holds every changed
-    // cell (the key's effect has gone out whole), or for this long at most.
+    // After a key, frames follow each other without the idle time until one holds changed cells
+    // and every one of them (the key's effect has gone out whole), or for this long at most. A
+    // frame of palette entries alone does not end it: the program may not have acted yet.
     static constexpr std::chrono::milliseconds keyUrgencyMs{1000};
     static constexpr double linkShare = 0.5;
     // Before the throughput is known, and never less than this, whatever it is.
@@ -82,7 +85,7 @@ class FramePacer {
     std::size_t frameBudgetBytes() const;
     // A frame of that many bytes (all of them, the status request included) has been written;
     // none when nothing had changed.
-    void frameSent(std::size_t bytes, Clock::time_point now, CellsLeft left = CellsLeft::none);
+    void frameSent(std::size_t bytes, Clock::time_point now, FrameCells cells = FrameCells::none);
     // An answer to a status request has come.
     void answered(Clock::time_point now);
     // A key has been typed: the next frame goes as soon as the program has had time to act on
@@ -103,6 +106,8 @@ class FramePacer {
     void expireWaits(Clock::time_point now);
     void measure(Clock::time_point now);
     Clock::duration answerPatience(std::size_t bytes) const;
+    // When the next frame may go for a key typed.
+    Clock::time_point urgentFrameAt() const;
 
     PacingMode mode_ = PacingMode::probing;
     bool everAnswered_ = false;
@@ -114,6 +119,7 @@ class FramePacer {
     Clock::time_point answerDeadline_;
     Clock::time_point nextFrame_;
     std::optional<Clock::time_point> keyAt_;
+    Clock::time_point lastFrame_;
     std::optional<Clock::duration> roundTripFloor_;
     // Averages of the frames' bytes and of the time the line took to carry them (each round
     // trip less the floor), whose ratio is the throughput.

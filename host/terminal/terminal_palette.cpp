@@ -24,20 +24,22 @@ void appendEntry(std::string& bytes, int index, pc::Rgb colour) {
 
 }  // namespace
 
-std::string TerminalPalette::update(const std::array<pc::Rgb, 256>& colours) {
+std::string TerminalPalette::update(const std::array<pc::Rgb, 256>& colours,
+                                    const PaletteEntries& inUse) {
     std::string bytes;
     int inSequence = 0;
     for (std::size_t index = 0; index < colours.size(); ++index) {
-        if (shown_ && (*shown_)[index] == colours[index]) continue;
+        if (!inUse[index] || (known_[index] && shown_[index] == colours[index])) continue;
         if (inSequence == 0) bytes += oscPaletteStart;
         appendEntry(bytes, static_cast<int>(index), colours[index]);
+        shown_[index] = colours[index];
+        known_[index] = true;
         if (++inSequence == entriesPerSequence) {
             bytes += stringTerminator;
             inSequence = 0;
         }
     }
     if (inSequence > 0) bytes += stringTerminator;
-    shown_ = colours;
     redefined_ = true;
     return bytes;
 }
@@ -45,7 +47,7 @@ std::string TerminalPalette::update(const std::array<pc::Rgb, 256>& colours) {
 std::string TerminalPalette::reset() {
     if (!redefined_) return {};
     redefined_ = false;
-    shown_.reset();
+    known_.reset();
     return std::string(oscPaletteReset);
 }
 

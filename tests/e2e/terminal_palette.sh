@@ -8,10 +8,12 @@ feru3="$E2E_BIN/FERU-3"
 # No core file from SIGQUIT.
 ulimit -c 0
 
-# A tile of four altitudes, the others missing: the passes are over at once, and the endless
-# loop animates the four palette entries drawn.
+# A tile of twelve rows of four altitudes (a band of 30 samples each), the others missing: the
+# passes are over at once, and the endless loop animates the four palette entries drawn. Rows
+# enough that the terminal's cells show them: only the entries that cells show are sent.
 mkdir tiles
-printf '  100  200  300  400' >tiles/30091.30S
+row=$(for altitude in 100 200 300 400; do for _ in $(seq 30); do printf "%5d" "$altitude"; done; done)
+for _ in $(seq 12); do printf '%s' "$row"; done >tiles/30091.30S
 for end in esc TERM HUP INT QUIT; do
     if [ "$end" = esc ]; then expected=0; else expected=$((128 + $(kill -l "$end"))); fi
     status=$(python3 "$lib/answering_terminal.py" "$feru3" "$work/tiles" "$end" "$work/out" \

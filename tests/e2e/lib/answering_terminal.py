@@ -1,10 +1,10 @@
 """FERU-3 with FERU_VIDEO=terminal on a pseudo-terminal of this script's own, which answers as a
 terminal that can redefine its palette does: CSI 0 n for each status request (CSI 5 n), the
 colour of palette entry 0 for an OSC 4 query, in the order they come. Once the picture is
-drawn in palette entries and its palette animated (OSC 4 changes after the first whole
-palette), the program is ended as the argument says: "esc" types Esc, a signal name (TERM,
-HUP, ...) sends that signal. Everything the program wrote is kept in the output file; its exit
-status is printed. The program is ended on every way out of this script.
+drawn in palette entries and its palette animated (OSC 4 changes of the entries drawn, after
+the first frame's), the program is ended as the argument says: "esc" types Esc, a signal name
+(TERM, HUP, ...) sends that signal. Everything the program wrote is kept in the output file;
+its exit status is printed. The program is ended on every way out of this script.
 
     answering_terminal.py PROGRAM DIRECTORY END OUTPUT PATIENCE_S
 """
@@ -22,6 +22,8 @@ import time
 STATUS_REQUEST = b"\x1b[5n"
 PALETTE_QUERY = re.compile(rb"\x1b\]4;(\d+);\?(\x07|\x1b\\)")
 PALETTE_SET = re.compile(rb"\x1b\]4;\d+;rgb:")
+# A foreground or background in a palette entry, where 24-bit colours are announced.
+IN_PALETTE_ENTRY = re.compile(rb"\x1b\[[34]8;5;")
 COLUMNS, ROWS = 100, 40
 
 
@@ -96,9 +98,9 @@ class Terminal:
 
 
 def animated(terminal):
-    # The whole palette, set sixteen entries at a time, then changes of it.
+    # Cells drawn in palette entries, and more OSC 4 changes of them than the first frame's.
     return (len(PALETTE_SET.findall(terminal.output)) > 16 and
-            b"\x1b[38;5;" in terminal.output)
+            IN_PALETTE_ENTRY.search(terminal.output) is not None)
 
 
 def main():

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -101,41 +101,92 @@ host::TerminalFrame pictureInEntries() {
     return frame;
 }
 
-// The OSC 4 sequences that set all 256 entries of that palette, sixteen entries to a sequence.
-std::string wholePalette(const std::array<pc::Rgb, 256>& palette) {
-    std::string bytes;
-    for (int index = 0; index < 256; ++index) {
-        if (index % 16 == 0) bytes += "\x1b]4";
-        char entry[32];
-        std::snprintf(entry, sizeof entry, ";%d;rgb:%02x/%02x/%02x", index, palette[index].red,
-                      palette[index].green, palette[index].blue);
-        bytes += entry;
-        if (index % 16 == 15) bytes += "\x1b\\";
-    }
-    return bytes;
-}
+// The OSC 4 that sets that picture's three entries.
+constexpr std::string_view pictureEntries =
+    "\x1b]4;1;rgb:ff/00/00;2;rgb:00/ff/00;3;rgb:00/00/ff\x1b\\";
 
-TEST(TerminalCanvas, PictureInPaletteEntriesIsDrawnOnceThenOnlyItsPaletteChanges) {
+TEST(TerminalCanvas, PictureInPaletteEntriesIsDrawnOnceThenOnlyTheEntriesItShowsChange) {
     host::TerminalCanvas canvas(host::ColourDepth::trueColour);
     host::TerminalFrame frame = pictureInEntries();
-    EXPECT_EQ(canvas.update(frame), "\x1b[0m\x1b[2J" + wholePalette(*frame.palette) +
+    // The three entries that the cells show, before the cells; no other entry.
+    EXPECT_EQ(canvas.update(frame), "\x1b[0m\x1b[2J" + std::string(pictureEntries) +
                                         "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580");
     EXPECT_TRUE(canvas.paletteRedefined());
     EXPECT_EQ(canvas.update(frame), "");
-    // The DAC changes two entries: those two, and no cell.
-    (*frame.palette)[2] = {0, 0, 0};
+    // The DAC changes entries that no cell shows: nothing to send.
+    (*frame.palette)[0] = {9, 9, 9};
     (*frame.palette)[200] = {0x12, 0x34, 0xAB};
-    EXPECT_EQ(canvas.update(frame), "\x1b]4;2;rgb:00/00/00;200;rgb:12/34/ab\x1b\\");
+    EXPECT_EQ(canvas.update(frame), "");
+    // It changes one that cells show: that one, and no cell.
+    (*frame.palette)[2] = {0, 0, 0};
+    EXPECT_EQ(canvas.update(frame), "\x1b]4;2;rgb:00/00/00\x1b\\");
 }
 
-TEST(TerminalCanvas, NewSizeWritesThePaletteAgain) {
+TEST(TerminalCanvas, EntryComingIntoUseIsSetBeforeTheCellsDrawnInIt) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    host::TerminalFrame frame = pictureInEntries();
+    canvas.update(frame);
+    // Entry 200 changed while no cell showed it; entry 3 goes out of use and changes.
+    (*frame.palette)[200] = {0x12, 0x34, 0xAB};
+    frame.at(1, 0).foreground = host::TerminalColour::ofEntry(200);
+    EXPECT_EQ(canvas.update(frame), "\x1b]4;200;rgb:12/34/ab\x1b\\\x1b[1;2H\x1b[38;5;200m\u2580");
+    (*frame.palette)[3] = {7, 7, 7};
+    EXPECT_EQ(canvas.update(frame), "");
+    // Back in use, entry 3 takes the DAC's colour of now, not the one it was last set to.
+    frame.at(0, 0).foreground = host::TerminalColour::ofEntry(3);
+    EXPECT_EQ(canvas.update(frame), "\x1b]4;3;rgb:07/07/07\x1b\\\x1b[1;1H\x1b[38;5;3m\u2580");
+}
+
+TEST(TerminalCanvas, CellsLeftForWantOfRoomKeepTheirEntriesUpToDate) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    host::TerminalFrame frame = pictureInEntries();
+    canvas.update(frame);
+    // Both cells go to entries 5 and 6, but only the first fits: the second still shows
+    // entries 2 and 3, whose changes go on being sent; entry 1, which no cell shows any more,
+    // is left.
+    for (host::TerminalCell& cell : frame.cells) {
+        cell.foreground = host::TerminalColour::ofEntry(5);
+        cell.background = host::TerminalColour::ofEntry(6);
+    }
+    (*frame.palette)[1] = {1, 1, 1};
+    (*frame.palette)[3] = {3, 3, 3};
+    EXPECT_EQ(canvas.update(frame, 1),
+              "\x1b]4;3;rgb:03/03/03;5;rgb:00/00/00;6;rgb:00/00/00\x1b\\"
+              "\x1b[1;1H\x1b[38;5;5;48;5;6m\u2580");
+    EXPECT_TRUE(canvas.cellsLeft());
+    (*frame.palette)[2] = {2, 2, 2};
+    EXPECT_EQ(canvas.update(frame), "\u2580");
+}
+
+TEST(TerminalCanvas, HalfBlockOfOneEntryIsDrawnAsABlank) {
+    host::TerminalCanvas canvas(host::ColourDepth::trueColour);
+    host::TerminalFrame frame = pictureInEntries();
+    canvas.update(frame);
+    // The picture cleared to entry 0: blanks in it, the foreground left as it is.
+    for (host::TerminalCell& cell : frame.cells) {
+        cell.foreground = cell.background = host::TerminalColour::ofEntry(0);
+    }
+    EXPECT_EQ(canvas.update(frame), "\x1b]4;0;rgb:00/00/00\x1b\\\x1b[1;1H\x1b[48;5;0m  ");
+    // Half blocks in colours of their own stay half blocks, and a text's blank takes its own
+    // foreground, as a terminal keeps it for the cell.
+    host::TerminalCanvas direct(host::ColourDepth::trueColour);
+    const pc::Rgb black{0, 0, 0};
+    host::TerminalFrame text = frameOf({3, 1}, {0xDF, black, black});
+    text.at(1, 0) = whiteOnBlue;
+    text.at(2, 0) = {' ', pc::Rgb{255, 255, 85}, pc::Rgb{0, 0, 170}};
+    EXPECT_EQ(direct.update(text),
+              "\x1b[0m\x1b[2J\x1b[1;1H\x1b[38;2;0;0;0;48;2;0;0;0m\u2580"
+              "\x1b[38;2;255;255;255;48;2;0;0;170mA\x1b[38;2;255;255;85m ");
+}
+
+TEST(TerminalCanvas, NewSizeWritesTheEntriesInUseAgain) {
     host::TerminalCanvas canvas(host::ColourDepth::palette256);
     canvas.update(pictureInEntries());
     host::TerminalFrame wider = pictureInEntries();
     wider.size = {3, 1};
     wider.cells.push_back(wider.cells.back());
     EXPECT_EQ(canvas.update(wider),
-              "\x1b[0m\x1b[2J" + wholePalette(*wider.palette) +
+              "\x1b[0m\x1b[2J" + std::string(pictureEntries) +
                   "\x1b[1;1H\x1b[38;5;1;48;5;2m\u2580\x1b[38;5;3m\u2580\u2580");
 }
 

@@ -83,16 +83,40 @@ TEST_F(Pacing, KeyTypedWhileTheLineIsIdleSendsItsFrameOnceTheProgramHasActed) {
     pacer.keyTyped(at(100ms));
     pacer.answered(at(420ms));
     EXPECT_TRUE(dueAt(420ms));
-    pacer.frameSent(100'000, at(420ms));
+    pacer.frameSent(100'000, at(420ms), host::FrameCells::all);
     pacer.answered(at(830ms));
     // Typed in the idle time after it: the frame goes after the program's reaction time.
     pacer.keyTyped(at(900ms));
     EXPECT_EQ(pacer.nextCheck(), at(900ms) + FramePacer::keyReactionMs);
     EXPECT_FALSE(dueAt(905ms));
     EXPECT_TRUE(dueAt(910ms));
-    pacer.frameSent(1000, at(910ms));
+    pacer.frameSent(1000, at(910ms), host::FrameCells::all);
     pacer.answered(at(920ms));
     EXPECT_FALSE(dueAt(930ms));
+}
+
+TEST_F(Pacing, FramesWithoutCellsLeaveTheKeyUrgent) {
+    answerTheQuery();
+    pacer.frameSent(100'000, at(10ms));
+    pacer.answered(at(420ms));
+    // A frame of nothing just before the key does not hold back the key's first frame.
+    pacer.frameSent(0, at(498ms));
+    pacer.keyTyped(at(500ms));
+    EXPECT_TRUE(dueAt(510ms));
+    // The program has not acted yet: a frame of palette changes alone, then one of nothing.
+    pacer.frameSent(4000, at(510ms), host::FrameCells::none);
+    pacer.answered(at(530ms));
+    EXPECT_FALSE(dueAt(542ms));
+    EXPECT_TRUE(dueAt(543ms));
+    pacer.frameSent(0, at(543ms));
+    // Frames of nothing do not follow each other faster than the shortest period.
+    EXPECT_EQ(pacer.nextCheck(), at(576ms));
+    EXPECT_FALSE(dueAt(575ms));
+    // The effect in cells, whole: idle time again after it.
+    pacer.frameSent(4000, at(576ms), host::FrameCells::all);
+    pacer.answered(at(626ms));
+    EXPECT_FALSE(dueAt(675ms));
+    EXPECT_TRUE(dueAt(676ms));
 }
 
 TEST_F(Pacing, AKeysEffectTooLargeForOneFrameGoesWithoutIdleTime) {
@@ -101,22 +125,22 @@ TEST_F(Pacing, AKeysEffectTooLargeForOneFrameGoesWithoutIdleTime) {
     pacer.answered(at(420ms));
     pacer.keyTyped(at(500ms));
     // Frames that leave cells for later follow at each answer, for as long as the urgency lasts.
-    pacer.frameSent(25'000, at(510ms), host::CellsLeft::some);
+    pacer.frameSent(25'000, at(510ms), host::FrameCells::some);
     pacer.answered(at(620ms));
     EXPECT_TRUE(dueAt(620ms));
-    pacer.frameSent(25'000, at(620ms), host::CellsLeft::some);
+    pacer.frameSent(25'000, at(620ms), host::FrameCells::some);
     pacer.answered(at(730ms));
     EXPECT_TRUE(dueAt(730ms));
     // The rest of the effect in a whole frame: idle time again after it.
-    pacer.frameSent(10'000, at(730ms), host::CellsLeft::none);
+    pacer.frameSent(10'000, at(730ms), host::FrameCells::all);
     pacer.answered(at(780ms));
     EXPECT_FALSE(dueAt(800ms));
     // A picture that never fits a frame: the urgency ends all the same.
     pacer.keyTyped(at(2000ms));
-    pacer.frameSent(25'000, at(2010ms), host::CellsLeft::some);
+    pacer.frameSent(25'000, at(2010ms), host::FrameCells::some);
     pacer.answered(at(2120ms));
     EXPECT_TRUE(dueAt(2120ms));
-    pacer.frameSent(25'000, at(3010ms), host::CellsLeft::some);
+    pacer.frameSent(25'000, at(3010ms), host::FrameCells::some);
     pacer.answered(at(3120ms));
     EXPECT_FALSE(dueAt(3120ms));
 }
