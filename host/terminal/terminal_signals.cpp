@@ -55,9 +55,36 @@ long monotonicMs() {
 // Reads, and drops, what the terminal sends until the answers it owes have come, and that of
 // one request more sent here (answers come in order), or for a second at most: an answer that
 // came once the modes are given back would reach the shell as typed input.
+bool inForeground(int fd) {
+    return ::tcgetpgrp(fd) == ::getpgrp();
+}
+
+// SIGTTIN ignored while it lives, so that a read from the background fails (EIO) rather than
+// stopping the process in the middle of giving the terminal back.
+class BackgroundReadsFail {
+  public:
+    BackgroundReadsFail() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGTTIN, &ignore, &previous_);
+    }
+    BackgroundReadsFail(const BackgroundReadsFail&) = delete;
+    BackgroundReadsFail& operator=(const BackgroundReadsFail&) = delete;
+    ~BackgroundReadsFail() { ::sigaction(SIGTTIN, &previous_, nullptr); }
+
+  private:
+    struct sigaction previous_ {};
+};
+
 void readOwedAnswers(int fd) {
     int awaited = answersOwed.load(std::memory_order_relaxed);
     if (awaited <= 0) return;
+    // A shell that has seen the rest of the job stop (Ctrl-Z stops every process of it, and a
+    // script around the program at once) has taken the terminal back: the answers go to it now,
+    // and a request of ours would put one more among its typed input.
+    if (!inForeground(fd)) return;
+    const BackgroundReadsFail backgroundReadsFail;
     writeAllSignalSafe(fd, statusRequest, sizeof statusRequest - 1);
     ++awaited;
     const long deadline = monotonicMs() + owedAnswersPatienceMs;
@@ -91,7 +118,7 @@ void giveBack(int fd) {
     // A shell that has seen another process of the job stop first has taken the terminal, and
     // set modes of its own: setting ours from the background would clobber them, and stop the
     // process with SIGTTOU before its own stop.
-    if (::tcgetpgrp(fd) == ::getpgrp()) ::tcsetattr(fd, TCSANOW, &guardedModes);
+    if (inForeground(fd)) ::tcsetattr(fd, TCSANOW, &guardedModes);
     // What the process wrote to standard error meanwhile, below the screen given back.
     StandardErrorHold::release();
 }
