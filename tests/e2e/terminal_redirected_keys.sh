@@ -78,7 +78,15 @@ start_feru3
 wait_for "slow terminal: the status screen and the notice" notice_kept
 pid=$(cat "$work/pid")
 group=$(ps -o pgid= -p "$pid" | tr -d ' ')
+# written: the bytes FERU-3 has written so far, its frames among them.
+written() { sed -n 's/^wchar: //p' "/proc/$pid/io"; }
 kill -STOP "$tmux_pid"
+# A SIGCONT without a stop has FERU-3 draw its whole screen again, with a status request whose
+# answer the held-up terminal owes.
+before=$(written)
+kill -CONT "$pid"
+drawn_again() { [ "$(written)" -gt $((before + 256)) ]; }
+wait_until "slow terminal: the screen drawn again" drawn_again
 # Ctrl-Z's signal, to every process of the job, while the terminal answers nothing.
 kill -TSTP -- "-$group"
 shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" != "$group" ]; }
