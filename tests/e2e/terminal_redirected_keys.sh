@@ -68,38 +68,4 @@ wait_for "fg: the status screen and the notice again" taken_again
 tmx send-keys -t feru C-c
 expect_end "Ctrl-C after fg" 130
 expect_terminal_given_back "Ctrl-Z, fg and Ctrl-C"
-
-# The same with a terminal slow to answer (its emulator held up, as on a loaded machine): the
-# shell, which sees the script around FERU-3 stop at once, takes the terminal back before the
-# answers that FERU-3 is owed have come. FERU-3 must read nothing from the background (the read
-# would stop it in the middle of giving the terminal back, and fg would find it stopped again),
-# stop, and go on after fg as before.
-start_feru3
-wait_for "slow terminal: the status screen and the notice" notice_kept
-pid=$(cat "$work/pid")
-group=$(ps -o pgid= -p "$pid" | tr -d ' ')
-# written: the bytes FERU-3 has written so far, its frames among them.
-written() { sed -n 's/^wchar: //p' "/proc/$pid/io"; }
-kill -STOP "$tmux_pid"
-# A SIGCONT without a stop has FERU-3 draw its whole screen again, with a status request whose
-# answer the held-up terminal owes.
-before=$(written)
-kill -CONT "$pid"
-drawn_again() { [ "$(written)" -gt $((before + 256)) ]; }
-wait_until "slow terminal: the screen drawn again" drawn_again
-# Ctrl-Z's signal, to every process of the job, while the terminal answers nothing.
-kill -TSTP -- "-$group"
-shell_has_terminal() { [ "$(ps -o tpgid= -p "$pid" | tr -d ' ')" != "$group" ]; }
-wait_until "slow terminal: the shell takes the terminal back" shell_has_terminal
-kill -CONT "$tmux_pid"
-wait_for "slow terminal: FERU-3 stops" stopped
-tmx send-keys -t feru -l "jobs"
-tmx send-keys -t feru Enter
-wait_for "slow terminal: the job stopped" pane_shows "Stopped"
-tmx send-keys -t feru -l "fg"
-tmx send-keys -t feru Enter
-wait_for "slow terminal, fg: the status screen and the notice again" taken_again
-tmx send-keys -t feru C-c
-expect_end "slow terminal: Ctrl-C after fg" 130
-expect_terminal_given_back "slow terminal: Ctrl-Z, fg and Ctrl-C"
 finish

@@ -12,9 +12,7 @@ tmx() { tmux -L "$socket" "$@"; }
 # the group and outlive a script that is killed); no configuration file, so that a user's
 # ~/.tmux.conf has no say.
 tmux -L "$socket" -f /dev/null -D </dev/null >/dev/null 2>&1 &
-tmux_pid=$!
-# A test may hold the server up (SIGSTOP) to make the terminal slow to answer.
-at_exit 'kill -CONT "$tmux_pid" 2>/dev/null; tmx kill-server 2>/dev/null'
+at_exit 'tmx kill-server 2>/dev/null'
 # Until the server listens, a client would start a server of its own.
 server_listening() { [ -S "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket" ]; }
 wait_until "the tmux server starts" server_listening || exit 1
