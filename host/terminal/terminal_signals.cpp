@@ -59,21 +59,24 @@ bool inForeground(int fd) {
     return ::tcgetpgrp(fd) == ::getpgrp();
 }
 
-// SIGTTIN ignored while it lives, so that a read from the background fails (EIO) rather than
-// stopping the process in the middle of giving the terminal back.
-class BackgroundReadsFail {
+// A signal ignored while it lives: SIGTTIN, so that a read from the background fails (EIO)
+// rather than stopping the process in the middle of giving the terminal back; SIGTTOU, so that
+// the modes set just as the shell takes the terminal back do not stop it there either (to go on
+// after fg by setting the shell's modes over ours, and stop again).
+class IgnoredSignal {
   public:
-    BackgroundReadsFail() {
+    explicit IgnoredSignal(int signal) : signal_(signal) {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGTTIN, &ignore, &previous_);
+        ::sigaction(signal_, &ignore, &previous_);
     }
-    BackgroundReadsFail(const BackgroundReadsFail&) = delete;
-    BackgroundReadsFail& operator=(const BackgroundReadsFail&) = delete;
-    ~BackgroundReadsFail() { ::sigaction(SIGTTIN, &previous_, nullptr); }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+    ~IgnoredSignal() { ::sigaction(signal_, &previous_, nullptr); }
 
   private:
+    int signal_;
     struct sigaction previous_ {};
 };
 
@@ -84,7 +87,7 @@ void readOwedAnswers(int fd) {
     // script around the program at once) has taken the terminal back: the answers go to it now,
     // and a request of ours would put one more among its typed input.
     if (!inForeground(fd)) return;
-    const BackgroundReadsFail backgroundReadsFail;
+    const IgnoredSignal backgroundReadsFail(SIGTTIN);
     writeAllSignalSafe(fd, statusRequest, sizeof statusRequest - 1);
     ++awaited;
     const long deadline = monotonicMs() + owedAnswersPatienceMs;
@@ -118,7 +121,10 @@ void giveBack(int fd) {
     // A shell that has seen another process of the job stop first has taken the terminal, and
     // set modes of its own: setting ours from the background would clobber them, and stop the
     // process with SIGTTOU before its own stop.
-    if (inForeground(fd)) ::tcsetattr(fd, TCSANOW, &guardedModes);
+    if (inForeground(fd)) {
+        const IgnoredSignal backgroundModesPass(SIGTTOU);
+        ::tcsetattr(fd, TCSANOW, &guardedModes);
+    }
     // What the process wrote to standard error meanwhile, below the screen given back.
     StandardErrorHold::release();
 }
