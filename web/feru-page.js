@@ -89,8 +89,8 @@ function drawFrame(module) {
 }
 
 // Each refresh: the screen scanned out on this thread, drawn scaled to the 4:3 canvas.
-function refresh() {
-  if (machine) drawFrame(machine);
+function refresh(now) {
+  if (machine && gentleColours.due(now)) drawFrame(machine);
   requestAnimationFrame(refresh);
 }
 
@@ -251,7 +251,11 @@ function controls() {
           speed: $('speed').value};
 }
 
-$('start').addEventListener('click', () => start(controls()));
+$('start').addEventListener('click', () => {
+  start(linkRun || controls()).catch((error) => {
+    $('messages').textContent = String(error);
+  });
+});
 $('stop').addEventListener('click', () => stop());
 $('save').addEventListener('click', () => {
   scratch.toBlob((blob) => {
@@ -279,17 +283,30 @@ if (!window.crossOriginIsolated) {
 }
 
 // ?program=FERU-2&tail=33089.30S&adapter=ega&speed=486&clock=2026-01-01T12:00:00 fills the
-// controls and starts the run at once, so that a link shows a given run.
+// controls and says what Start will run; nothing runs, and so nothing flashes, before the
+// visitor has read the warning beside Start and pressed it.
 const query = new URLSearchParams(location.search);
 for (const name of ['program', 'tail', 'adapter', 'speed']) {
   if (query.has(name)) $(name).value = query.get(name);
 }
-if (query.has('program') && window.crossOriginIsolated) {
-  // The values as the link gives them: one the program does not know is its to refuse.
+// The link's run, as the link gives it (a value the program does not know is its to refuse),
+// until the visitor changes a control.
+let linkRun = null;
+if (query.has('program')) {
   const given = (name) => query.get(name) || undefined;
-  start({program: given('program'), tail: given('tail'), adapter: given('adapter'),
-         speed: given('speed'), clock: given('clock')}).catch((error) => {
-    $('messages').textContent = String(error);
+  linkRun = {program: given('program'), tail: given('tail'), adapter: given('adapter'),
+             speed: given('speed'), clock: given('clock')};
+  const shown = [['program', linkRun.program], ['tile name', linkRun.tail],
+                 ['adapter', linkRun.adapter], ['pace', linkRun.speed],
+                 ['clock standing at', linkRun.clock]];
+  $('link-run').textContent = 'The link asks for ' +
+      shown.filter(([, value]) => value).map(([what, value]) => what + ' ' + value).join(', ') +
+      '. Press Start to run it.';
+}
+for (const name of ['program', 'tail', 'adapter', 'speed']) {
+  $(name).addEventListener('change', () => {
+    linkRun = null;
+    $('link-run').textContent = '';
   });
 }
 requestAnimationFrame(refresh);

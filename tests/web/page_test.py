@@ -85,6 +85,33 @@ def open_page(browser, query=""):
     assert browser.evaluate("crossOriginIsolated") is True, "not cross-origin isolated"
 
 
+# Two animation frames after the load, whether the page has begun a run: a program's script
+# loaded, a module made, or anything on the canvas.
+STARTED = """new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  resolve(feru.lastModule !== null || document.querySelector('script[src^="FERU-"]') !== null ||
+          d.some((v, i) => i % 4 !== 3 && v !== 0));
+})))"""
+
+# The warning and the link's run are read before Start: they come first in the page.
+BEFORE_START = """(() => {
+  const start = document.getElementById('start');
+  return ['warning', 'link-run'].every((id) => document.getElementById(id)
+      .compareDocumentPosition(start) & Node.DOCUMENT_POSITION_FOLLOWING);
+})()"""
+
+
+def open_link(browser, query):
+    """A link fills the controls and says what it will run, but starts nothing before Start."""
+    open_page(browser, query)
+    assert browser.evaluate(STARTED) is False, f"{query} began a run before Start"
+    asked = browser.evaluate("document.getElementById('link-run').textContent")
+    assert "Start" in asked and all(v in asked for v in re.findall(r"=([^&]+)", query)), asked
+    assert browser.evaluate(BEFORE_START), "the warning stands after Start"
+    browser.click("#start")
+
+
 def view(browser):
     return browser.evaluate(VIEW)
 
@@ -128,7 +155,7 @@ def keys_case(browser, context):
     """A link starts FERU-3 at a 486's pace; the status screen, then the drawing, where S
     recolours what is drawn; in the endless loop P holds the colours until a key, C clears,
     R draws again, Esc ends it. Ctrl+F11 steps the pace down, Ctrl+F12 up."""
-    open_page(browser, "?program=FERU-3&speed=486")
+    open_link(browser, "?program=FERU-3&speed=486")
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     context.shot("FERU-3-status-screen")
     wait_for(lambda: "486" in view(browser)["pace"], 10, "the pace of a 486")
@@ -161,11 +188,11 @@ def keys_case(browser, context):
 
 def refusal_case(browser, context):
     """FERU-2 with an EGA refuses, and says so under the canvas; with a VGA it draws."""
-    open_page(browser, "?program=FERU-2&adapter=ega")
+    open_link(browser, "?program=FERU-2&adapter=ega")
     seen = ended(browser, 1)
     assert "you must have a VGA display" in seen["final"], seen["final"]
     context.shot("FERU-2-ega")
-    open_page(browser, "?program=FERU-2&adapter=vga&speed=max")
+    open_link(browser, "?program=FERU-2&adapter=vga&speed=max")
     wait_for(lambda: view(browser)["width"] == 360 and view(browser)["colours"] > 40, 60,
              "FERU-2's picture")
     context.shot("FERU-2-vga")
@@ -280,13 +307,83 @@ def dropped_case(browser, context):
 
 def stop_case(browser, context):
     """Full screen takes the canvas; Stop ends a run as a closed window does, with status 0."""
-    open_page(browser, "?program=FERU-3")
+    open_link(browser, "?program=FERU-3")
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     browser.click("#full")
     full = "document.fullscreenElement === document.getElementById('screen')"
     wait_for(lambda: browser.evaluate(full), 10, "full screen")
     browser.evaluate("document.exitFullscreen()")
     browser.click("#stop")
+    ended(browser, 0)
+
+
+# The times (ms) at which the canvas showed another picture, looked at each animation frame
+# for a while.
+CHANGES = """(seconds) => new Promise((resolve) => {
+  const c = document.getElementById('screen');
+  const context = c.getContext('2d');
+  const times = [];
+  let last = null, end = null;
+  function look(now) {
+    const d = context.getImageData(0, 0, c.width, c.height).data;
+    let key = '';
+    for (let i = 0; i < d.length; i += 4 * 997) key += d[i] + ',' + d[i + 1] + ',' + d[i + 2] + ';';
+    if (last !== null && key !== last) times.push(now);
+    last = key;
+    if (end === null) end = now + 1000 * seconds;
+    if (now < end) requestAnimationFrame(look); else resolve(times);
+  }
+  requestAnimationFrame(look);
+})"""
+LOOK_SECONDS = 3
+GENTLE_PER_SECOND = 3
+# A look at the canvas may land a frame after the draw it sees, so the gap between two seen
+# changes may be short of the page's 334 ms by a frame or two.
+GENTLE_GAP_MS = 280
+
+
+def canvas_changes(browser):
+    return browser.evaluate(f"({CHANGES})({LOOK_SECONDS})", LOOK_SECONDS + 30)
+
+
+def assert_gentle(times, what):
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    assert len(times) <= GENTLE_PER_SECOND * LOOK_SECONDS + 1 and \
+        all(gap >= GENTLE_GAP_MS for gap in gaps), \
+        f"{what}: {len(times)} changes in {LOOK_SECONDS} s, {min(gaps):.0f} ms apart at least"
+
+
+def gentle_case(browser, context):
+    """Under prefers-reduced-motion the palette loop reaches the canvas at most 3 times a
+    second, and the page says so; without it the box starts clear and the colours cycle
+    faster, until the visitor ticks Gentle colours."""
+    gentle = "document.getElementById('gentle').checked"
+    note = "document.getElementById('gentle-note').textContent"
+    browser.call("Emulation.setEmulatedMedia",
+                 features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+    try:
+        open_link(browser, "?program=FERU-3&speed=max")
+        assert browser.evaluate(gentle) is True, "reduced motion without gentle colours"
+        assert "3 changes a second" in browser.evaluate(note)
+        wait_for(lambda: view(browser)["width"] == 320, 60, "the picture's mode")
+        drawn(browser, 180)
+        assert_gentle(canvas_changes(browser), "reduced motion")
+        browser.key(*KEYS["Esc"])
+        ended(browser, 0)
+    finally:
+        browser.call("Emulation.setEmulatedMedia", features=[])
+    open_link(browser, "?program=FERU-3&speed=max")
+    assert browser.evaluate(gentle) is False and browser.evaluate(note) == ""
+    wait_for(lambda: view(browser)["width"] == 320, 60, "the picture's mode")
+    drawn(browser, 180)
+    times = canvas_changes(browser)
+    assert len(times) > GENTLE_PER_SECOND * LOOK_SECONDS + 1, \
+        f"{len(times)} changes in {LOOK_SECONDS} s without gentle colours"
+    browser.click("#gentle")
+    assert browser.evaluate(gentle) is True
+    assert_gentle(canvas_changes(browser), "Gentle colours ticked")
+    browser.evaluate("document.getElementById('screen').focus()")
+    browser.key(*KEYS["Esc"])
     ended(browser, 0)
 
 
@@ -315,7 +412,7 @@ def own_files_case(browser, context):
     browser.console.clear()  # the refusal's own report
 
 
-CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case, unisolated_case,
+CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case, unisolated_case,
          own_files_case]
 
 
