@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The page in headless Chromium: served with its isolation headers, the programs started by
+"""The page in headless Chromium: served with its isolation headers (and from a plain static
+server, where its service worker adds them), the programs started by
 link and by the page's own start, the screen read back from the canvas and from a saved PNG,
 keys sent as DOM events, tiles given through the file input.
 Run: page_test.py SITE NATIVE_BUILD [SCREENSHOT_DIR], SITE the page's folder that make web
@@ -23,6 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e", "lib"))
 from cdp import Browser, wait_for  # noqa: E402
 from snapshot import read_png  # noqa: E402
+from plain_server import PlainServer  # noqa: E402
 
 SERVE = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
 CLOCK = "2026-01-01 12:00:00"  # the frozen wall clock of the compared runs, in UTC
@@ -299,7 +301,34 @@ def unisolated_case(browser, context):
     assert browser.evaluate("crossOriginIsolated") is False
     seen = wait_for(lambda: view(browser)["messages"], 10, "the page's message")
     assert "cross-origin isolation" in seen and "make serve" in seen, seen
+    assert "opened as a file" in seen, seen
     assert browser.evaluate("document.getElementById('start').disabled") is True
+
+
+def static_host_case(browser, context):
+    """From a plain static server, which sends no isolation headers, the page's own service
+    worker adds them: one reload at the first visit, none after, and a link's run goes ahead
+    (FERU-2 refusing an EGA, FERU-3 to its status screen). The worker's headers are on the
+    site's answers themselves."""
+    navigation = "performance.getEntriesByType('navigation')[0].type"
+    with PlainServer(context.folder) as server:
+        browser.call("Page.navigate", url=server.url("index.html?program=FERU-2&adapter=ega"))
+        wait_for(lambda: browser.evaluate("crossOriginIsolated") is True, 30,
+                 "isolation by the service worker")
+        assert browser.evaluate(navigation) == "reload", browser.evaluate(navigation)
+        seen = ended(browser, 1)
+        assert "you must have a VGA display" in seen["final"], seen["final"]
+        headers = browser.evaluate("""fetch('sample/index.txt').then((r) => [
+            r.headers.get('cross-origin-opener-policy'),
+            r.headers.get('cross-origin-embedder-policy')])""")
+        assert headers == ["same-origin", "require-corp"], headers
+        browser.call("Page.navigate", url=server.url("index.html?program=FERU-3"))
+        wait_for(lambda: browser.evaluate("document.readyState") == "complete", 20, "page load")
+        assert browser.evaluate(navigation) == "navigate", "reloaded again"
+        assert browser.evaluate("crossOriginIsolated") is True
+        wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+        browser.click("#stop")
+        ended(browser, 0)
 
 
 def own_files_case(browser, context):
@@ -316,7 +345,7 @@ def own_files_case(browser, context):
 
 
 CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case, unisolated_case,
-         own_files_case]
+         static_host_case, own_files_case]
 
 
 class Context:
