@@ -36,8 +36,13 @@
            'have.');
     return;
   }
-  if (navigator.serviceWorker.controller && reloadedOnce(false)) {
-    refuse('the page\'s service worker was not enough in this browser.');
+  // One reload a visit, never a loop: after it the worker has either isolated the page or
+  // cannot here.
+  if (reloadedOnce(false)) {
+    refuse(navigator.serviceWorker.controller
+        ? 'the page\'s own service worker adds them, which was not enough in this browser.'
+        : 'the page\'s own service worker adds them, but this load went past it (as ' +
+          'Shift+Reload does): a plain reload takes it.');
     return;
   }
   messages.textContent = 'Setting up cross-origin isolation for the programs\' threads: the ' +

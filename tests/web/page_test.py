@@ -305,6 +305,14 @@ def unisolated_case(browser, context):
     assert browser.evaluate("document.getElementById('start').disabled") is True
 
 
+def isolated_and_loaded(browser):
+    """The page's reload may drop the document that a look began in: that look sees nothing."""
+    try:
+        return browser.evaluate("crossOriginIsolated && document.readyState === 'complete'")
+    except RuntimeError:
+        return False
+
+
 def static_host_case(browser, context):
     """From a plain static server, which sends no isolation headers, the page's own service
     worker adds them: one reload at the first visit, none after, and a link's run goes ahead
@@ -313,8 +321,8 @@ def static_host_case(browser, context):
     navigation = "performance.getEntriesByType('navigation')[0].type"
     with PlainServer(context.folder) as server:
         browser.call("Page.navigate", url=server.url("index.html?program=FERU-2&adapter=ega"))
-        wait_for(lambda: browser.evaluate("crossOriginIsolated") is True, 30,
-                 "isolation by the service worker")
+        wait_for(lambda: isolated_and_loaded(browser), 30,
+                 "the page isolated by the service worker, loaded")
         assert browser.evaluate(navigation) == "reload", browser.evaluate(navigation)
         seen = ended(browser, 1)
         assert "you must have a VGA display" in seen["final"], seen["final"]
