@@ -273,14 +273,8 @@ $('full').addEventListener('click', () => {
 // For scripts and tests: the page's own start and stop, and the run shown.
 window.feru = {start, stop, get lastModule() { return lastModule; }};
 
-// The machine's threads share its memory, which the browser allows only to a page served with
-// cross-origin isolation; opened as a file, or from a server without the headers, it cannot run.
-if (!window.crossOriginIsolated) {
-  $('start').disabled = true;
-  $('messages').textContent = 'This page cannot run the programs here: it has to be served with ' +
-      'cross-origin isolation (the headers Cross-Origin-Opener-Policy: same-origin and ' +
-      'Cross-Origin-Embedder-Policy: require-corp), as make serve does.';
-}
+// Without cross-origin isolation the machine's threads cannot share its memory:
+// isolation.js, run before this script, sets it up or says why not.
 
 // ?program=FERU-2&tail=33089.30S&adapter=ega&speed=486&clock=2026-01-01T12:00:00 fills the
 // controls and says what Start will run; nothing runs, and so nothing flashes, before the

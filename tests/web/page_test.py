@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The page in headless Chromium: served with its isolation headers, the programs started by
+"""The page in headless Chromium: served with its isolation headers (and from a plain static
+server, where its service worker adds them), the programs started by
 link and by the page's own start, the screen read back from the canvas and from a saved PNG,
 keys sent as DOM events, tiles given through the file input.
 Run: page_test.py SITE NATIVE_BUILD [SCREENSHOT_DIR], SITE the page's folder that make web
@@ -23,6 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e", "lib"))
 from cdp import Browser, wait_for  # noqa: E402
 from snapshot import read_png  # noqa: E402
+from plain_server import PlainServer  # noqa: E402
 
 SERVE = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
 CLOCK = "2026-01-01 12:00:00"  # the frozen wall clock of the compared runs, in UTC
@@ -396,7 +398,45 @@ def unisolated_case(browser, context):
     assert browser.evaluate("crossOriginIsolated") is False
     seen = wait_for(lambda: view(browser)["messages"], 10, "the page's message")
     assert "cross-origin isolation" in seen and "make serve" in seen, seen
+    assert "opened as a file" in seen, seen
     assert browser.evaluate("document.getElementById('start').disabled") is True
+
+
+def isolated_and_loaded(browser):
+    """The page's reload may drop the document that a look began in: that look sees nothing."""
+    try:
+        return browser.evaluate("crossOriginIsolated && document.readyState === 'complete'")
+    except RuntimeError:
+        return False
+
+
+def static_host_case(browser, context):
+    """From a plain static server, which sends no isolation headers, the page's own service
+    worker adds them: one reload at the first visit, none after, and a link's run goes ahead
+    once Start is pressed (FERU-2 refusing an EGA, FERU-3 to its status screen). The worker's
+    headers are on the site's answers themselves."""
+    navigation = "performance.getEntriesByType('navigation')[0].type"
+    with PlainServer(context.folder) as server:
+        browser.call("Page.navigate", url=server.url("index.html?program=FERU-2&adapter=ega"))
+        wait_for(lambda: isolated_and_loaded(browser), 30,
+                 "the page isolated by the service worker, loaded")
+        assert browser.evaluate(navigation) == "reload", browser.evaluate(navigation)
+        assert browser.evaluate(STARTED) is False, "the link began a run before Start"
+        browser.click("#start")
+        seen = ended(browser, 1)
+        assert "you must have a VGA display" in seen["final"], seen["final"]
+        headers = browser.evaluate("""fetch('sample/index.txt').then((r) => [
+            r.headers.get('cross-origin-opener-policy'),
+            r.headers.get('cross-origin-embedder-policy')])""")
+        assert headers == ["same-origin", "require-corp"], headers
+        browser.call("Page.navigate", url=server.url("index.html?program=FERU-3"))
+        wait_for(lambda: browser.evaluate("document.readyState") == "complete", 20, "page load")
+        assert browser.evaluate(navigation) == "navigate", "reloaded again"
+        assert browser.evaluate("crossOriginIsolated") is True
+        browser.click("#start")
+        wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+        browser.click("#stop")
+        ended(browser, 0)
 
 
 def own_files_case(browser, context):
@@ -412,8 +452,8 @@ def own_files_case(browser, context):
     browser.console.clear()  # the refusal's own report
 
 
-CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case, unisolated_case,
-         own_files_case]
+CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case,
+         unisolated_case, static_host_case, own_files_case]
 
 
 class Context:
