@@ -54,6 +54,7 @@ endforeach()
 # that the page fetches (made by a native sample-block, which make web builds first).
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${FERU_WEB_SITE}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/web/feru-page.js ${FERU_WEB_SITE}/feru-page.js COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/web/feru-keys.js ${FERU_WEB_SITE}/feru-keys.js COPYONLY)
 set(FERU_SAMPLE_BLOCK "" CACHE FILEPATH "A native build of tools/relief_tiles/sample_main.cpp")
 if(NOT FERU_SAMPLE_BLOCK)
     message(FATAL_ERROR "The web build needs FERU_SAMPLE_BLOCK, a native sample-block (make web sets it)")
