@@ -399,6 +399,8 @@ def phone_case(browser, context):
             .filter((r) => r.width < 44 || r.height < 44).length""")
         assert small == 0, f"{small} on-screen keys smaller than 44 px"
         context.shot("phone")
+        wait_for(lambda: view(browser)["width"] == 320 and view(browser)["black"] < 0.9, 120,
+                 "drawing under way")
         drawn(browser, 180)
         browser.evaluate("document.getElementById('save').focus()")
         browser.tap("#screen")
