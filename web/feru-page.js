@@ -1,7 +1,8 @@
 'use strict';
 // The page's side of the emulated PC: each Start makes a fresh machine (a new instance of the
 // program's module), puts the sample block and the dropped tiles into its in-memory folder,
-// and runs the program with the command tail; the canvas shows its screen and sends its keys.
+// and runs the program with the command tail; the canvas shows its screen (its keys are
+// feru-keys.js's).
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
