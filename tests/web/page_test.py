@@ -312,8 +312,12 @@ def stop_case(browser, context):
     open_link(browser, "?program=FERU-3")
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     browser.click("#full")
-    full = "document.fullscreenElement === document.getElementById('screen')"
-    wait_for(lambda: browser.evaluate(full), 10, "full screen")
+    full = """(() => {
+      const full = document.fullscreenElement;
+      return full !== null && full.contains(document.getElementById('screen')) &&
+          full.contains(document.getElementById('keys'));
+    })()"""
+    wait_for(lambda: browser.evaluate(full), 10, "full screen, the on-screen keys with it")
     browser.evaluate("document.exitFullscreen()")
     browser.click("#stop")
     ended(browser, 0)
@@ -389,6 +393,127 @@ def gentle_case(browser, context):
     ended(browser, 0)
 
 
+# Each program module the page makes is counted: a run is one module.
+COUNT_RUNS = """new Promise((resolve) => {
+  const script = document.createElement('script');
+  script.src = 'FERU-3.js';
+  script.onload = () => {
+    const make = window.createFERU_3;
+    window.runsMade = 0;
+    window.createFERU_3 = (...given) => { window.runsMade += 1; return make(...given); };
+    resolve(true);
+  };
+  document.head.appendChild(script);
+})"""
+# A refresh of the page's thread, after which a start queued behind an ended run has begun.
+NEXT_FRAMES = "new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))"
+
+
+def one_run_case(browser, context):
+    """A double click on Start makes one run, Start stays disabled until it has ended, and
+    Stop ends it with nothing started after; Stop right after Start stops the run coming."""
+    open_page(browser)
+    browser.evaluate(COUNT_RUNS)
+    browser.click("#start", count=2)
+    assert browser.evaluate("document.getElementById('start').disabled") is True
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    browser.click("#stop")
+    ended(browser, 0)
+    browser.evaluate(NEXT_FRAMES)
+    assert browser.evaluate("window.runsMade") == 1
+    assert view(browser)["messages"].endswith("exit status 0"), "a second run began"
+    assert browser.evaluate("document.getElementById('start').disabled") is False
+    browser.click("#start")
+    browser.click("#stop")
+    ended(browser, 0)
+    browser.evaluate(NEXT_FRAMES)
+    assert browser.evaluate("[window.runsMade, document.getElementById('start').disabled]") \
+        == [2, False]
+
+
+# Synthetic key events on an element: whether the page kept their default, and the bytes the
+# emulated keyboard was sent. The module binds its export at the first call, replacing what
+# stands in its place: a stray break code, which the keyboard BIOS ignores, binds it first.
+TRY_KEY = """((selector, code, ctrl) => {
+  feru.lastModule._feruScanCode(0xAE);
+  const module = feru.lastModule, send = module._feruScanCode, sent = [];
+  module._feruScanCode = (byte) => { sent.push(byte); send(byte); };
+  const target = document.querySelector(selector);
+  let kept = true;
+  for (const type of ['keydown', 'keyup']) {
+    kept = target.dispatchEvent(new KeyboardEvent(type, {code, ctrlKey: ctrl, bubbles: true,
+                                                         cancelable: true})) && kept;
+  }
+  module._feruScanCode = send;
+  return [kept, sent];
+})"""
+
+FOCUSED = "document.activeElement && document.activeElement.id"
+
+
+def focus_keys_case(browser, context):
+    """While a program runs the keys go to it wherever the focus is but in a form field, the
+    browser's own keys keep their meaning, Tab leaves the screen, and a key held down is let go
+    in the emulated keyboard when the screen loses the focus."""
+    open_link(browser, "?program=FERU-3")
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    rows = [("#screen", "KeyC", False, [False, [0x2E, 0xAE]]),
+            ("#save", "KeyC", False, [False, [0x2E, 0xAE]]),
+            ("#screen", "ArrowUp", False, [False, [0xE0, 0x48, 0xE0, 0xC8]]),
+            ("#screen", "F12", True, [False, []]),  # the pace, not a key of the program
+            ("#tail", "KeyC", False, [True, []]),
+            ("#speed", "KeyS", False, [True, []])]
+    rows += [("#screen", code, ctrl, [True, []]) for code, ctrl in
+             [("F5", False), ("KeyR", True), ("KeyL", True), ("F11", False), ("KeyW", True),
+              ("Tab", False)]]
+    for selector, code, ctrl, expected in rows:
+        got = browser.evaluate(f"{TRY_KEY}({json.dumps(selector)}, '{code}', {json.dumps(ctrl)})")
+        assert got == expected, (selector, code, ctrl, got)
+    browser.evaluate("document.getElementById('screen').focus()")
+    browser.key("Tab", "Tab", 9)
+    wait_for(lambda: browser.evaluate(FOCUSED) != "screen", 10, "the focus off the screen")
+    # Alt held: Esc would be Alt+Esc, which the program does not take for Esc.
+    browser.evaluate("document.getElementById('screen').focus()")
+    browser.key("AltLeft", "Alt", 18, modifiers=1, kinds=("keyDown",))
+    browser.click("#save")
+    assert browser.evaluate(FOCUSED) == "save", browser.evaluate(FOCUSED)
+    browser.key(*KEYS["Esc"])
+    ended(browser, 0)
+
+
+def phone_case(browser, context):
+    """On a phone's screen (390 by 844, touch) the page fits without sideways scrolling, even
+    at 360 wide, its on-screen keys are large enough to tap, a tap gives the screen the focus,
+    and C and Esc tapped reach the program."""
+    metrics = {"height": 844, "deviceScaleFactor": 3, "mobile": True}
+    try:
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        for width in (360, 390):
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, **metrics)
+            open_page(browser, "?program=FERU-3&speed=max")
+            fits = browser.evaluate("document.documentElement.scrollWidth")
+            assert fits <= width, f"{fits} px wide on a screen of {width}"
+        small = browser.evaluate("""[...document.querySelectorAll('#keys button')]
+            .map((b) => b.getBoundingClientRect())
+            .filter((r) => r.width < 44 || r.height < 44).length""")
+        assert small == 0, f"{small} on-screen keys smaller than 44 px"
+        context.shot("phone")
+        browser.click("#start")
+        wait_for(lambda: view(browser)["width"] == 320 and view(browser)["black"] < 0.9, 120,
+                 "drawing under way")
+        drawn(browser, 180)
+        browser.evaluate("document.getElementById('save').focus()")
+        browser.tap("#screen")
+        wait_for(lambda: browser.evaluate(FOCUSED) == "screen", 10, "the screen focused by a tap")
+        browser.tap("#keys [data-code=KeyC]")
+        wait_for(lambda: view(browser)["black"] == 1.0, 20, "a black screen after C")
+        browser.tap("#keys [data-code=Escape]")
+        ended(browser, 0)
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride")
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
+
+
 def unisolated_case(browser, context):
     """Opened as a file, without the isolation its threads need, the page says so and starts
     nothing, even when a link asks it to."""
@@ -453,7 +578,8 @@ def own_files_case(browser, context):
 
 
 CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case,
-         unisolated_case, static_host_case, own_files_case]
+         one_run_case, focus_keys_case, phone_case, unisolated_case, static_host_case,
+         own_files_case]
 
 
 class Context:
