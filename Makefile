@@ -89,7 +89,7 @@ run: build
 # The whole suite, then again under AddressSanitizer with UndefinedBehaviorSanitizer, then the
 # parts that run threads (test suites named ...Threads, and the end-to-end tests) under
 # ThreadSanitizer, then a short run of each fuzz target from its seeds, then the web page in
-# headless Chromium beside the native programs.
+# headless Chromium beside the native programs, and the web build's programs under node.
 test: build build-asan build-tsan build-fuzz web
 	@$(MAKE) --no-print-directory test-runs
 
@@ -104,6 +104,8 @@ test-runs:
 	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_TEST_SECONDS) fresh
 	@echo "== the page in headless Chromium"
 	@tests/web/page_test.py $(WEB_SITE) $(BUILD)
+	@echo "== the web build's programs under node"
+	@tests/web/node_test.py $(WEB_BUILD) $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

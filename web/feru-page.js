@@ -1,35 +1,8 @@
 'use strict';
 // The page's side of the emulated PC: each Start makes a fresh machine (a new instance of the
 // program's module), puts the sample block and the dropped tiles into its in-memory folder,
-// and runs the program with the command tail; the canvas shows its screen and sends its keys.
-
-// DOM key codes to make codes of scan code set 1 (US layout); extended keys carry the E0h
-// prefix. Break codes are the make code with bit 7 set.
-const MAKE = {
-  Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06,
-  Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C,
-  Equal: 0x0D, Backspace: 0x0E, Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13,
-  KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A,
-  BracketRight: 0x1B, Enter: 0x1C, ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20,
-  KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27,
-  Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D,
-  KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34,
-  Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38, Space: 0x39,
-  CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
-  F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47,
-  Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C,
-  Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52,
-  NumpadDecimal: 0x53, IntlBackslash: 0x56, F11: 0x57, F12: 0x58,
-};
-const EXTENDED = {
-  NumpadEnter: 0x1C, ControlRight: 0x1D, NumpadDivide: 0x35, AltRight: 0x38, Home: 0x47,
-  ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4B, ArrowRight: 0x4D, End: 0x4F, ArrowDown: 0x50,
-  PageDown: 0x51, Insert: 0x52, Delete: 0x53, MetaLeft: 0x5B, MetaRight: 0x5C,
-  ContextMenu: 0x5D,
-};
-// The Pause key has no break code; with Ctrl held it is Ctrl-Break.
-const PAUSE = [0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5];
-const CTRL_BREAK = [0xE0, 0x46, 0xE0, 0xC6];
+// and runs the program with the command tail; the canvas shows its screen (its keys are
+// feru-keys.js's).
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -46,31 +19,6 @@ let ended = Promise.resolve(null);
 let lastModule = null;
 // Tiles the visitor gave, by name: they go into every run's folder after the sample block.
 const dropped = new Map();
-
-function sendKey(event, released) {
-  if (!machine) return;
-  // The host's pace keys, as in the native window; they never reach the emulated keyboard.
-  if (event.ctrlKey && (event.code === 'F11' || event.code === 'F12')) {
-    event.preventDefault();
-    if (!released) machine._feruStepPace(event.code === 'F12' ? 1 : 0);
-    showPace();
-    return;
-  }
-  if (event.code === 'Pause') {
-    event.preventDefault();
-    if (released) return;
-    for (const byte of event.ctrlKey ? CTRL_BREAK : PAUSE) machine._feruScanCode(byte);
-    return;
-  }
-  const extended = event.code in EXTENDED;
-  const code = extended ? EXTENDED[event.code] : MAKE[event.code];
-  if (code === undefined) return;
-  event.preventDefault();
-  if (extended) machine._feruScanCode(0xE0);
-  machine._feruScanCode(released ? code | 0x80 : code);
-}
-canvas.addEventListener('keydown', (e) => sendKey(e, false));
-canvas.addEventListener('keyup', (e) => sendKey(e, true));
 
 function drawFrame(module) {
   if (!module._feruScanFrame()) return;
@@ -89,8 +37,8 @@ function drawFrame(module) {
 }
 
 // Each refresh: the screen scanned out on this thread, drawn scaled to the 4:3 canvas.
-function refresh() {
-  if (machine) drawFrame(machine);
+function refresh(now) {
+  if (machine && gentleColours.due(now)) drawFrame(machine);
   requestAnimationFrame(refresh);
 }
 
@@ -165,16 +113,37 @@ function frozenClock(clock) {
   return match[1] + ' ' + match[2];
 }
 
+// A run being made ready, from Start's press until its program runs (a promise of that):
+// meanwhile no other run may begin, and a Stop is kept for it.
+let starting = null;
+let stopAsked = false;
+
 function setRunning(running) {
-  $('start').disabled = false;
-  $('stop').disabled = !running;
+  $('start').disabled = running || starting !== null;
+  $('stop').disabled = !running && starting === null;
 }
 
 // Starts a run; gives a promise of its exit status. options: program, tail, adapter, speed,
 // clock (a frozen wall clock), input (a redirected standard input: its bytes are the keys, a
-// byte a key poll, as natively from a file), env (further settings).
+// byte a key poll, as natively from a file), env (further settings). Refused while another
+// run is being started.
 async function start(options) {
-  await stop();
+  if (starting) throw new Error('a run is being started already');
+  stopAsked = false;
+  starting = begin(options);
+  setRunning(machine !== null);
+  try {
+    await starting;
+  } finally {
+    starting = null;
+    setRunning(machine !== null);
+  }
+  return ended;
+}
+
+// Ends the run shown, loads and runs the next: the program runs when this has resolved.
+async function begin(options) {
+  await endRun();
   const program = options.program || 'FERU-3';
   if (program !== 'FERU-3' && program !== 'FERU-2') throw new Error('no program ' + program);
   const factory = 'create' + program.replace('-', '_');
@@ -229,21 +198,33 @@ async function start(options) {
         m.FS.open('/keys', 'r');
       }
     }],
+  }).catch((error) => {
+    exited(null);
+    throw error;
   });
   machine = module;
   lastModule = module;
-  setRunning(true);
+  // A Stop while the run was made ready: the machine is off before the program starts.
+  if (stopAsked) module._feruPowerOff();
   canvas.focus();
   const tail = (options.tail || '').trim();
   module.callMain(tail ? tail.split(/\s+/) : []);
   showPace();
-  return ended;
 }
 
-// Stops the run shown, as closing the window does natively; waits for its end.
-async function stop() {
+async function endRun() {
   if (machine) machine._feruPowerOff();
   await ended;
+}
+
+// Stops the run shown, or the one being started, as closing the window does natively; waits
+// for its end.
+async function stop() {
+  if (starting) {
+    stopAsked = true;
+    await starting.catch(() => {});
+  }
+  await endRun();
 }
 
 function controls() {
@@ -251,7 +232,11 @@ function controls() {
           speed: $('speed').value};
 }
 
-$('start').addEventListener('click', () => start(controls()));
+$('start').addEventListener('click', () => {
+  if (!starting) {
+    start(linkRun || controls()).catch((error) => { $('messages').textContent = String(error); });
+  }
+});
 $('stop').addEventListener('click', () => stop());
 $('save').addEventListener('click', () => {
   scratch.toBlob((blob) => {
@@ -263,33 +248,40 @@ $('save').addEventListener('click', () => {
   }, 'image/png');
 });
 $('full').addEventListener('click', () => {
-  canvas.requestFullscreen().then(() => canvas.focus(), () => {});
+  $('stage').requestFullscreen().then(() => canvas.focus(), () => {});
 });
 
 // For scripts and tests: the page's own start and stop, and the run shown.
 window.feru = {start, stop, get lastModule() { return lastModule; }};
 
-// The machine's threads share its memory, which the browser allows only to a page served with
-// cross-origin isolation; opened as a file, or from a server without the headers, it cannot run.
-if (!window.crossOriginIsolated) {
-  $('start').disabled = true;
-  $('messages').textContent = 'This page cannot run the programs here: it has to be served with ' +
-      'cross-origin isolation (the headers Cross-Origin-Opener-Policy: same-origin and ' +
-      'Cross-Origin-Embedder-Policy: require-corp), as make serve does.';
-}
+// Without cross-origin isolation the machine's threads cannot share its memory:
+// isolation.js, run before this script, sets it up or says why not.
 
 // ?program=FERU-2&tail=33089.30S&adapter=ega&speed=486&clock=2026-01-01T12:00:00 fills the
-// controls and starts the run at once, so that a link shows a given run.
+// controls and says what Start will run; nothing runs, and so nothing flashes, before the
+// visitor has read the warning beside Start and pressed it.
 const query = new URLSearchParams(location.search);
 for (const name of ['program', 'tail', 'adapter', 'speed']) {
   if (query.has(name)) $(name).value = query.get(name);
 }
-if (query.has('program') && window.crossOriginIsolated) {
-  // The values as the link gives them: one the program does not know is its to refuse.
+// The link's run, as the link gives it (a value the program does not know is its to refuse),
+// until the visitor changes a control.
+let linkRun = null;
+if (query.has('program')) {
   const given = (name) => query.get(name) || undefined;
-  start({program: given('program'), tail: given('tail'), adapter: given('adapter'),
-         speed: given('speed'), clock: given('clock')}).catch((error) => {
-    $('messages').textContent = String(error);
+  linkRun = {program: given('program'), tail: given('tail'), adapter: given('adapter'),
+             speed: given('speed'), clock: given('clock')};
+  const shown = [['program', linkRun.program], ['tile name', linkRun.tail],
+                 ['adapter', linkRun.adapter], ['pace', linkRun.speed],
+                 ['clock standing at', linkRun.clock]];
+  $('link-run').textContent = 'The link asks for ' +
+      shown.filter(([, value]) => value).map(([what, value]) => what + ' ' + value).join(', ') +
+      '. Press Start to run it.';
+}
+for (const name of ['program', 'tail', 'adapter', 'speed']) {
+  $(name).addEventListener('change', () => {
+    linkRun = null;
+    $('link-run').textContent = '';
   });
 }
 requestAnimationFrame(refresh);

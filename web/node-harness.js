@@ -6,6 +6,12 @@
 const hostFs = require('fs');
 const keys = process.env.WEB_KEYS ? hostFs.readFileSync(process.env.WEB_KEYS) : new Uint8Array();
 const snapshot = process.env.FERU_SNAPSHOT;
+// The program's .wasm, read from beside its .js: this emscripten would otherwise fetch() it by
+// its path, which node's fetch takes for a bad URL. The threads get the compiled module from
+// the main one, and have no file name of their own here.
+if (!Module['ENVIRONMENT_IS_PTHREAD']) {
+  Module['wasmBinary'] = hostFs.readFileSync(__filename.replace(/\.js$/, '.wasm'));
+}
 Module['preRun'] = [function () {
   for (const name in process.env) {
     if (name.startsWith('FERU_') || name === 'TZ' || name === 'FAKETIME') {

@@ -16,6 +16,7 @@ void CanvasFrame::attach(pc::Machine& machine) {
     std::lock_guard lock(lock_);
     machine_ = &machine;
     frozen_ = false;
+    if (offAsked_) machine.interrupts().powerOff();
     finalText_.clear();
     shownSince_ = std::chrono::steady_clock::now();
 }
@@ -64,7 +65,10 @@ void CanvasFrame::receiveScanCode(std::uint8_t code) {
 
 void CanvasFrame::powerOff() {
     std::lock_guard lock(lock_);
-    if (machine_ != nullptr) machine_->interrupts().powerOff();
+    if (machine_ != nullptr)
+        machine_->interrupts().powerOff();
+    else
+        offAsked_ = true;
 }
 
 void CanvasFrame::stepPace(bool faster) {

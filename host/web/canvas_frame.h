@@ -34,6 +34,7 @@ class CanvasFrame {
     // A byte of scan code set 1 from the page's key events, as a keyboard sends it.
     void receiveScanCode(std::uint8_t code);
     // The page's stop: the machine is switched off, which ends the program as a closed window.
+    // Asked before the program has set up its machine, it switches that off as it comes.
     void powerOff();
     // Ctrl+F11 (slower) and Ctrl+F12 (faster) on the page.
     void stepPace(bool faster);
@@ -53,6 +54,7 @@ class CanvasFrame {
     std::mutex lock_;  // held briefly on both sides: the machine goes only between scans
     pc::Machine* machine_ = nullptr;
     bool frozen_ = false;
+    bool offAsked_ = false;
     std::chrono::steady_clock::time_point shownSince_;
     DisplayFrame frame_;
     std::vector<std::uint8_t> rgba_;

@@ -225,22 +225,33 @@ class Browser:
         with open(file, "wb") as out:
             out.write(base64.b64decode(data))
 
-    def key(self, code, key, key_code, modifiers=0):
-        """A key pressed and released on the focused element; modifiers: 2 is Ctrl."""
-        for kind in ("keyDown", "keyUp"):
+    def key(self, code, key, key_code, modifiers=0, kinds=("keyDown", "keyUp")):
+        """A key pressed and released on the focused element; modifiers: 1 is Alt, 2 Ctrl;
+        kinds=("keyDown",) holds it down."""
+        for kind in kinds:
             self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
                       windowsVirtualKeyCode=key_code, modifiers=modifiers)
 
-    def click(self, selector):
-        """A mouse click in the middle of the element: a user's gesture, as full screen and
-        downloads want."""
-        box = self.evaluate(f"""(() => {{
+    def centre(self, selector):
+        return self.evaluate(f"""(() => {{
           const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
           return [r.left + r.width / 2, r.top + r.height / 2];
         }})()""")
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
-                      clickCount=1)
+
+    def click(self, selector, count=1):
+        """Mouse clicks in the middle of the element, sent one after the other without waiting
+        (count 2 is a double click): a user's gesture, as full screen and downloads want."""
+        x, y = self.centre(selector)
+        for number in range(1, count + 1):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                          clickCount=number)
+
+    def tap(self, selector):
+        """A finger's tap in the middle of the element (touch emulation on)."""
+        x, y = self.centre(selector)
+        self.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def set_files(self, selector, paths):
         root = self.call("DOM.getDocument")["root"]["nodeId"]

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The page in headless Chromium: served with its isolation headers, the programs started by
+"""The page in headless Chromium: served with its isolation headers (and from a plain static
+server, where its service worker adds them), the programs started by
 link and by the page's own start, the screen read back from the canvas and from a saved PNG,
 keys sent as DOM events, tiles given through the file input.
 Run: page_test.py SITE NATIVE_BUILD [SCREENSHOT_DIR], SITE the page's folder that make web
@@ -23,6 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e", "lib"))
 from cdp import Browser, wait_for  # noqa: E402
 from snapshot import read_png  # noqa: E402
+from plain_server import PlainServer  # noqa: E402
 
 SERVE = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
 CLOCK = "2026-01-01 12:00:00"  # the frozen wall clock of the compared runs, in UTC
@@ -85,6 +87,33 @@ def open_page(browser, query=""):
     assert browser.evaluate("crossOriginIsolated") is True, "not cross-origin isolated"
 
 
+# Two animation frames after the load, whether the page has begun a run: a program's script
+# loaded, a module made, or anything on the canvas.
+STARTED = """new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  resolve(feru.lastModule !== null || document.querySelector('script[src^="FERU-"]') !== null ||
+          d.some((v, i) => i % 4 !== 3 && v !== 0));
+})))"""
+
+# The warning and the link's run are read before Start: they come first in the page.
+BEFORE_START = """(() => {
+  const start = document.getElementById('start');
+  return ['warning', 'link-run'].every((id) => document.getElementById(id)
+      .compareDocumentPosition(start) & Node.DOCUMENT_POSITION_FOLLOWING);
+})()"""
+
+
+def open_link(browser, query):
+    """A link fills the controls and says what it will run, but starts nothing before Start."""
+    open_page(browser, query)
+    assert browser.evaluate(STARTED) is False, f"{query} began a run before Start"
+    asked = browser.evaluate("document.getElementById('link-run').textContent")
+    assert "Start" in asked and all(v in asked for v in re.findall(r"=([^&]+)", query)), asked
+    assert browser.evaluate(BEFORE_START), "the warning stands after Start"
+    browser.click("#start")
+
+
 def view(browser):
     return browser.evaluate(VIEW)
 
@@ -128,7 +157,7 @@ def keys_case(browser, context):
     """A link starts FERU-3 at a 486's pace; the status screen, then the drawing, where S
     recolours what is drawn; in the endless loop P holds the colours until a key, C clears,
     R draws again, Esc ends it. Ctrl+F11 steps the pace down, Ctrl+F12 up."""
-    open_page(browser, "?program=FERU-3&speed=486")
+    open_link(browser, "?program=FERU-3&speed=486")
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     context.shot("FERU-3-status-screen")
     wait_for(lambda: "486" in view(browser)["pace"], 10, "the pace of a 486")
@@ -161,11 +190,11 @@ def keys_case(browser, context):
 
 def refusal_case(browser, context):
     """FERU-2 with an EGA refuses, and says so under the canvas; with a VGA it draws."""
-    open_page(browser, "?program=FERU-2&adapter=ega")
+    open_link(browser, "?program=FERU-2&adapter=ega")
     seen = ended(browser, 1)
     assert "you must have a VGA display" in seen["final"], seen["final"]
     context.shot("FERU-2-ega")
-    open_page(browser, "?program=FERU-2&adapter=vga&speed=max")
+    open_link(browser, "?program=FERU-2&adapter=vga&speed=max")
     wait_for(lambda: view(browser)["width"] == 360 and view(browser)["colours"] > 40, 60,
              "FERU-2's picture")
     context.shot("FERU-2-vga")
@@ -280,14 +309,209 @@ def dropped_case(browser, context):
 
 def stop_case(browser, context):
     """Full screen takes the canvas; Stop ends a run as a closed window does, with status 0."""
-    open_page(browser, "?program=FERU-3")
+    open_link(browser, "?program=FERU-3")
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     browser.click("#full")
-    full = "document.fullscreenElement === document.getElementById('screen')"
-    wait_for(lambda: browser.evaluate(full), 10, "full screen")
+    full = """(() => {
+      const full = document.fullscreenElement;
+      return full !== null && full.contains(document.getElementById('screen')) &&
+          full.contains(document.getElementById('keys'));
+    })()"""
+    wait_for(lambda: browser.evaluate(full), 10, "full screen, the on-screen keys with it")
     browser.evaluate("document.exitFullscreen()")
     browser.click("#stop")
     ended(browser, 0)
+
+
+# The times (ms) at which the canvas showed another picture, looked at each animation frame
+# for a while.
+CHANGES = """(seconds) => new Promise((resolve) => {
+  const c = document.getElementById('screen');
+  const context = c.getContext('2d');
+  const times = [];
+  let last = null, end = null;
+  function look(now) {
+    const d = context.getImageData(0, 0, c.width, c.height).data;
+    let key = '';
+    for (let i = 0; i < d.length; i += 4 * 997) key += d[i] + ',' + d[i + 1] + ',' + d[i + 2] + ';';
+    if (last !== null && key !== last) times.push(now);
+    last = key;
+    if (end === null) end = now + 1000 * seconds;
+    if (now < end) requestAnimationFrame(look); else resolve(times);
+  }
+  requestAnimationFrame(look);
+})"""
+LOOK_SECONDS = 3
+GENTLE_PER_SECOND = 3
+# A look at the canvas may land a frame after the draw it sees, so the gap between two seen
+# changes may be short of the page's 334 ms by a frame or two.
+GENTLE_GAP_MS = 280
+
+
+def canvas_changes(browser):
+    return browser.evaluate(f"({CHANGES})({LOOK_SECONDS})", LOOK_SECONDS + 30)
+
+
+def assert_gentle(times, what):
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    assert len(times) <= GENTLE_PER_SECOND * LOOK_SECONDS + 1 and \
+        all(gap >= GENTLE_GAP_MS for gap in gaps), \
+        f"{what}: {len(times)} changes in {LOOK_SECONDS} s, {min(gaps):.0f} ms apart at least"
+
+
+def gentle_case(browser, context):
+    """Under prefers-reduced-motion the palette loop reaches the canvas at most 3 times a
+    second, and the page says so; without it the box starts clear and the colours cycle
+    faster, until the visitor ticks Gentle colours."""
+    gentle = "document.getElementById('gentle').checked"
+    note = "document.getElementById('gentle-note').textContent"
+    browser.call("Emulation.setEmulatedMedia",
+                 features=[{"name": "prefers-reduced-motion", "value": "reduce"}])
+    try:
+        open_link(browser, "?program=FERU-3&speed=max")
+        assert browser.evaluate(gentle) is True, "reduced motion without gentle colours"
+        assert "3 changes a second" in browser.evaluate(note)
+        wait_for(lambda: view(browser)["width"] == 320, 60, "the picture's mode")
+        drawn(browser, 180)
+        assert_gentle(canvas_changes(browser), "reduced motion")
+        browser.key(*KEYS["Esc"])
+        ended(browser, 0)
+    finally:
+        browser.call("Emulation.setEmulatedMedia", features=[])
+    open_link(browser, "?program=FERU-3&speed=max")
+    assert browser.evaluate(gentle) is False and browser.evaluate(note) == ""
+    wait_for(lambda: view(browser)["width"] == 320, 60, "the picture's mode")
+    drawn(browser, 180)
+    times = canvas_changes(browser)
+    assert len(times) > GENTLE_PER_SECOND * LOOK_SECONDS + 1, \
+        f"{len(times)} changes in {LOOK_SECONDS} s without gentle colours"
+    browser.click("#gentle")
+    assert browser.evaluate(gentle) is True
+    assert_gentle(canvas_changes(browser), "Gentle colours ticked")
+    browser.evaluate("document.getElementById('screen').focus()")
+    browser.key(*KEYS["Esc"])
+    ended(browser, 0)
+
+
+# Each program module the page makes is counted: a run is one module.
+COUNT_RUNS = """new Promise((resolve) => {
+  const script = document.createElement('script');
+  script.src = 'FERU-3.js';
+  script.onload = () => {
+    const make = window.createFERU_3;
+    window.runsMade = 0;
+    window.createFERU_3 = (...given) => { window.runsMade += 1; return make(...given); };
+    resolve(true);
+  };
+  document.head.appendChild(script);
+})"""
+# A refresh of the page's thread, after which a start queued behind an ended run has begun.
+NEXT_FRAMES = "new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))"
+
+
+def one_run_case(browser, context):
+    """A double click on Start makes one run, Start stays disabled until it has ended, and
+    Stop ends it with nothing started after; Stop right after Start stops the run coming."""
+    open_page(browser)
+    browser.evaluate(COUNT_RUNS)
+    browser.click("#start", count=2)
+    assert browser.evaluate("document.getElementById('start').disabled") is True
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    browser.click("#stop")
+    ended(browser, 0)
+    browser.evaluate(NEXT_FRAMES)
+    assert browser.evaluate("window.runsMade") == 1
+    assert view(browser)["messages"].endswith("exit status 0"), "a second run began"
+    assert browser.evaluate("document.getElementById('start').disabled") is False
+    browser.click("#start")
+    browser.click("#stop")
+    ended(browser, 0)
+    browser.evaluate(NEXT_FRAMES)
+    assert browser.evaluate("[window.runsMade, document.getElementById('start').disabled]") \
+        == [2, False]
+
+
+# Synthetic key events on an element: whether the page kept their default, and the bytes the
+# emulated keyboard was sent. The module binds its export at the first call, replacing what
+# stands in its place: a stray break code, which the keyboard BIOS ignores, binds it first.
+TRY_KEY = """((selector, code, ctrl) => {
+  feru.lastModule._feruScanCode(0xAE);
+  const module = feru.lastModule, send = module._feruScanCode, sent = [];
+  module._feruScanCode = (byte) => { sent.push(byte); send(byte); };
+  const target = document.querySelector(selector);
+  let kept = true;
+  for (const type of ['keydown', 'keyup']) {
+    kept = target.dispatchEvent(new KeyboardEvent(type, {code, ctrlKey: ctrl, bubbles: true,
+                                                         cancelable: true})) && kept;
+  }
+  module._feruScanCode = send;
+  return [kept, sent];
+})"""
+
+FOCUSED = "document.activeElement && document.activeElement.id"
+
+
+def focus_keys_case(browser, context):
+    """While a program runs the keys go to it wherever the focus is but in a form field, the
+    browser's own keys keep their meaning, Tab leaves the screen, and a key held down is let go
+    in the emulated keyboard when the screen loses the focus."""
+    open_link(browser, "?program=FERU-3")
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    rows = [("#screen", "KeyC", False, [False, [0x2E, 0xAE]]),
+            ("#save", "KeyC", False, [False, [0x2E, 0xAE]]),
+            ("#screen", "ArrowUp", False, [False, [0xE0, 0x48, 0xE0, 0xC8]]),
+            ("#screen", "F12", True, [False, []]),  # the pace, not a key of the program
+            ("#tail", "KeyC", False, [True, []]),
+            ("#speed", "KeyS", False, [True, []])]
+    rows += [("#screen", code, ctrl, [True, []]) for code, ctrl in
+             [("F5", False), ("KeyR", True), ("KeyL", True), ("F11", False), ("KeyW", True),
+              ("Tab", False)]]
+    for selector, code, ctrl, expected in rows:
+        got = browser.evaluate(f"{TRY_KEY}({json.dumps(selector)}, '{code}', {json.dumps(ctrl)})")
+        assert got == expected, (selector, code, ctrl, got)
+    browser.evaluate("document.getElementById('screen').focus()")
+    browser.key("Tab", "Tab", 9)
+    wait_for(lambda: browser.evaluate(FOCUSED) != "screen", 10, "the focus off the screen")
+    # Alt held: Esc would be Alt+Esc, which the program does not take for Esc.
+    browser.evaluate("document.getElementById('screen').focus()")
+    browser.key("AltLeft", "Alt", 18, modifiers=1, kinds=("keyDown",))
+    browser.click("#save")
+    assert browser.evaluate(FOCUSED) == "save", browser.evaluate(FOCUSED)
+    browser.key(*KEYS["Esc"])
+    ended(browser, 0)
+
+
+def phone_case(browser, context):
+    """On a phone's screen (390 by 844, touch) the page fits without sideways scrolling, even
+    at 360 wide, its on-screen keys are large enough to tap, a tap gives the screen the focus,
+    and C and Esc tapped reach the program."""
+    metrics = {"height": 844, "deviceScaleFactor": 3, "mobile": True}
+    try:
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        for width in (360, 390):
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, **metrics)
+            open_page(browser, "?program=FERU-3&speed=max")
+            fits = browser.evaluate("document.documentElement.scrollWidth")
+            assert fits <= width, f"{fits} px wide on a screen of {width}"
+        small = browser.evaluate("""[...document.querySelectorAll('#keys button')]
+            .map((b) => b.getBoundingClientRect())
+            .filter((r) => r.width < 44 || r.height < 44).length""")
+        assert small == 0, f"{small} on-screen keys smaller than 44 px"
+        context.shot("phone")
+        browser.click("#start")
+        wait_for(lambda: view(browser)["width"] == 320 and view(browser)["black"] < 0.9, 120,
+                 "drawing under way")
+        drawn(browser, 180)
+        browser.evaluate("document.getElementById('save').focus()")
+        browser.tap("#screen")
+        wait_for(lambda: browser.evaluate(FOCUSED) == "screen", 10, "the screen focused by a tap")
+        browser.tap("#keys [data-code=KeyC]")
+        wait_for(lambda: view(browser)["black"] == 1.0, 20, "a black screen after C")
+        browser.tap("#keys [data-code=Escape]")
+        ended(browser, 0)
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride")
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
 
 def unisolated_case(browser, context):
@@ -299,7 +523,45 @@ def unisolated_case(browser, context):
     assert browser.evaluate("crossOriginIsolated") is False
     seen = wait_for(lambda: view(browser)["messages"], 10, "the page's message")
     assert "cross-origin isolation" in seen and "make serve" in seen, seen
+    assert "opened as a file" in seen, seen
     assert browser.evaluate("document.getElementById('start').disabled") is True
+
+
+def isolated_and_loaded(browser):
+    """The page's reload may drop the document that a look began in: that look sees nothing."""
+    try:
+        return browser.evaluate("crossOriginIsolated && document.readyState === 'complete'")
+    except RuntimeError:
+        return False
+
+
+def static_host_case(browser, context):
+    """From a plain static server, which sends no isolation headers, the page's own service
+    worker adds them: one reload at the first visit, none after, and a link's run goes ahead
+    once Start is pressed (FERU-2 refusing an EGA, FERU-3 to its status screen). The worker's
+    headers are on the site's answers themselves."""
+    navigation = "performance.getEntriesByType('navigation')[0].type"
+    with PlainServer(context.folder) as server:
+        browser.call("Page.navigate", url=server.url("index.html?program=FERU-2&adapter=ega"))
+        wait_for(lambda: isolated_and_loaded(browser), 30,
+                 "the page isolated by the service worker, loaded")
+        assert browser.evaluate(navigation) == "reload", browser.evaluate(navigation)
+        assert browser.evaluate(STARTED) is False, "the link began a run before Start"
+        browser.click("#start")
+        seen = ended(browser, 1)
+        assert "you must have a VGA display" in seen["final"], seen["final"]
+        headers = browser.evaluate("""fetch('sample/index.txt').then((r) => [
+            r.headers.get('cross-origin-opener-policy'),
+            r.headers.get('cross-origin-embedder-policy')])""")
+        assert headers == ["same-origin", "require-corp"], headers
+        browser.call("Page.navigate", url=server.url("index.html?program=FERU-3"))
+        wait_for(lambda: browser.evaluate("document.readyState") == "complete", 20, "page load")
+        assert browser.evaluate(navigation) == "navigate", "reloaded again"
+        assert browser.evaluate("crossOriginIsolated") is True
+        browser.click("#start")
+        wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+        browser.click("#stop")
+        ended(browser, 0)
 
 
 def own_files_case(browser, context):
@@ -315,7 +577,8 @@ def own_files_case(browser, context):
     browser.console.clear()  # the refusal's own report
 
 
-CASES = [keys_case, refusal_case, compare_case, dropped_case, stop_case, unisolated_case,
+CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case,
+         one_run_case, focus_keys_case, phone_case, unisolated_case, static_host_case,
          own_files_case]
 
 
