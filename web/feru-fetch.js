@@ -16,7 +16,9 @@ const feruFetch = (() => {
 
   const $ = (id) => document.getElementById(id);
 
-  // The fetches under way, as their bytes arrive: {received, total} (total 0: not told).
+  // The fetches of the Start being made ready (active), as their bytes arrive: {received,
+  // total} (total 0: not told). One that outlasts its Start, which failed, shows no more.
+  let active = false;
   const downloads = new Set();
   let fetching = [];  // what they are, as the progress names them
   let spoken = '';
@@ -51,6 +53,7 @@ const feruFetch = (() => {
   }
 
   function hideProgress() {
+    active = false;
     downloads.clear();
     fetching = [];
     spoken = '';
@@ -72,8 +75,10 @@ const feruFetch = (() => {
     }
     const length = Number(response.headers.get('Content-Length'));
     const download = {received: 0, total: Number.isSafeInteger(length) ? length : 0};
-    downloads.add(download);
-    showProgress();
+    if (active) {
+      downloads.add(download);
+      showProgress();
+    }
     const counted = response.body.pipeThrough(new TransformStream({
       transform(chunk, controller) {
         download.received += chunk.byteLength;
@@ -198,6 +203,7 @@ const feruFetch = (() => {
   // What a run of the program needs, fetched in parallel where not kept already: its files
   // and the sample block's tiles.
   async function forRun(program) {
+    active = true;
     try {
       return await Promise.all([programFiles(program), sampleBlock()]);
     } finally {
