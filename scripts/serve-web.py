@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Serves the page's folder (make web's build-web/site/) on 127.0.0.1, with the cross-origin
 isolation headers that the page's threads (SharedArrayBuffer) need and the page's own content
-security policy. The browser may keep each file, but asks whether it changed each time
-(Cache-Control: no-cache, with an ETag and Last-Modified; an unchanged file is answered 304
-without its body), so that a rebuilt page is never seen stale. Only the folder's regular files
-are served, never a listing or a link, and
+security policy. Only the folder's regular files are served, never a listing or a link, and
 only to requests for the address printed, so that no other site reaches it through a name of
-its own that resolves here. Run: serve-web.py FOLDER PORT (0: any free port)."""
+its own that resolves here. The browser may keep each file, but asks each time whether it
+changed (Cache-Control: no-cache, with an ETag and Last-Modified; an unchanged file is answered
+304 without its body), so that a rebuilt page is never seen stale.
+Run: serve-web.py FOLDER PORT (0: any free port)."""
 
 import email.utils
 import errno
@@ -23,7 +23,8 @@ NAME = "serve-web.py"
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
          ".wasm": "application/wasm", ".css": "text/css; charset=utf-8",
          ".json": "application/json", ".txt": "text/plain; charset=utf-8",
-         ".gz": "application/gzip", ".png": "image/png", ".svg": "image/svg+xml", ".ico": "image/x-icon"}
+         ".gz": "application/gzip", ".png": "image/png", ".svg": "image/svg+xml",
+         ".ico": "image/x-icon"}
 METHODS = ("GET", "HEAD")
 REQUEST_TIMEOUT_SECONDS = 30  # a connection that sends nothing does not hold a thread for ever
 

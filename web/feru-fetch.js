@@ -89,9 +89,18 @@ const feruFetch = (() => {
     return new Response(counted, {headers: response.headers});
   }
 
+  // A file's bytes, whole: a connection lost half-way is a failed fetch too.
+  async function bytesOf(name) {
+    const response = await fetched(name);
+    try {
+      return new Uint8Array(await response.arrayBuffer());
+    } catch (error) {
+      throw new Error('cannot fetch ' + name + ': ' + error.message);
+    }
+  }
+
   async function script(name) {
-    const bytes = await (await fetched(name)).arrayBuffer();
-    return new Blob([bytes], {type: 'text/javascript'});
+    return new Blob([await bytesOf(name)], {type: 'text/javascript'});
   }
 
   async function compiled(name) {
@@ -108,7 +117,8 @@ const feruFetch = (() => {
   }
 
   // The tiles of a block (the bytes inside its gzip), by name; refuses a block that is not as
-  // pack_tiles.py writes it, or names a tile that leaves the folder.
+  // pack_tiles.py writes it, or names a tile that leaves the folder (feru-page.js's tileName
+  // is the rule, as for the visitor's tiles).
   function tilesOf(bytes) {
     const damaged = (why) => new Error('the sample block (' + BLOCK + ') is damaged: ' + why);
     const text = (from, to) => String.fromCharCode(...bytes.subarray(from, to));
@@ -140,10 +150,9 @@ const feruFetch = (() => {
     return tiles;
   }
 
-  // The tiles of a fetched block. A host that sent it gzip-encoded has had the browser unpack
-  // it already: what does not begin as gzip does is taken as it is.
-  async function unpack(response) {
-    const packed = new Uint8Array(await response.arrayBuffer());
+  // The tiles of a block's packed bytes. A host that sent it gzip-encoded has had the browser
+  // unpack it already: what does not begin as gzip does is taken as it is.
+  async function unpack(packed) {
     if (packed[0] !== 0x1f || packed[1] !== 0x8b) return tilesOf(packed);
     const reader = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'))
         .getReader();
@@ -195,7 +204,7 @@ const feruFetch = (() => {
   function sampleBlock() {
     if (!block) {
       fetching.push('the sample block');
-      block = kept(fetched(BLOCK).then(unpack), () => { block = null; });
+      block = kept(bytesOf(BLOCK).then(unpack), () => { block = null; });
     }
     return block;
   }

@@ -669,8 +669,8 @@ def block_refused_case(browser, context):
     progress gone, and nothing runs."""
     def unpacked(block):
         """The page's reading of the block: its tiles' names and sizes, or its refusal."""
-        return browser.evaluate(f"""feruFetch.unpack(new Response(Uint8Array.from(
-            atob('{base64.b64encode(block).decode()}'), (c) => c.charCodeAt(0))))
+        return browser.evaluate(f"""feruFetch.unpack(Uint8Array.from(
+            atob('{base64.b64encode(block).decode()}'), (c) => c.charCodeAt(0)))
             .then((t) => [...t].map(([n, b]) => [n, b.length]), (error) => error.message)""")
     open_page(browser)
     for block, said in BAD_BLOCKS:

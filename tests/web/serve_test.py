@@ -2,7 +2,8 @@
 """The page's server (scripts/serve-web.py) on a folder of a few files standing in for the
 page, so that it runs without the web build: only the folder's regular files are served, only
 for the address printed, with the page's policy as a header, kept by the browser until they
-change; every refusal and every error is one line. Every server started ends on every way out; every wait has a deadline."""
+change; every refusal and every error is one line. Every server started ends on every way out;
+every wait has a deadline."""
 
 import os
 import re
