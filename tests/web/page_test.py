@@ -579,9 +579,10 @@ def own_files_case(browser, context):
     browser.console.clear()  # the refusal's own report
 
 
-# The link as make bench's figures take it: 10 Mbit/s each way, 100 ms round trips.
-SLOW_LINK = {"offline": False, "latency": 100, "downloadThroughput": 10e6 / 8,
-             "uploadThroughput": 10e6 / 8}
+# A slow link, 4 Mbit/s each way with 100 ms round trips: the first Start's fetches take
+# seconds, long enough for a look at their progress on a busy host.
+SLOW_LINK = {"offline": False, "latency": 100, "downloadThroughput": 4e6 / 8,
+             "uploadThroughput": 4e6 / 8}
 # What the page shows of its fetches: [shown, text, value, max].
 FETCHING = """(() => {
   const bar = document.getElementById('fetch-progress');
@@ -614,10 +615,10 @@ def fetch_once_case(browser, context):
         browser.call("Network.emulateNetworkConditions", **SLOW_LINK)
         browser.requests.clear()
         browser.evaluate("window.run = feru.start({program: 'FERU-3', input: 'x'.repeat(10)}), 1")
-        shown, text, value, most = wait_for(lambda: (lambda f: f[0] and f)(
-            browser.evaluate(FETCHING)), 30, "the progress of the fetch")
-        assert re.fullmatch(r"Fetching FERU-3 and the sample block: [\d,]+ of [\d,]+ kB", text) \
-            and value < most, (text, value, most)
+        text = wait_for(lambda: (lambda f: f[0] and f[2] < f[3] and f[1])(
+            browser.evaluate(FETCHING)), 30, "the progress of the fetch part-way")
+        assert re.fullmatch(r"Fetching FERU-3 and the sample block: [\d,]+ of [\d,]+ kB", text), \
+            text
         assert browser.evaluate("window.run", 120) == 0
         assert browser.evaluate(FETCHING)[:2] == [False, ""], browser.evaluate(FETCHING)
         first = server_requests(browser)
