@@ -1,9 +1,8 @@
 'use strict';
 // The page's side of the emulated PC: each Start makes a fresh machine (a new instance of the
 // program's module, from the files that feru-fetch.js keeps), puts the sample block and the
-// dropped tiles into its in-memory folder,
-// and runs the program with the command tail; the canvas shows its screen (its keys are
-// feru-keys.js's).
+// dropped tiles into its in-memory folder, and runs the program with the command tail; the
+// canvas shows its screen (its keys are feru-keys.js's).
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');

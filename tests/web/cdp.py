@@ -121,7 +121,7 @@ class Browser:
     def __init__(self, folder, serve_script, tz="UTC"):
         self.folder, self.serve_script, self.tz = folder, serve_script, tz
         self.processes, self.console, self.next_id = [], [], 0
-        # The requests seen once Network.enable is called: (url, the resource's type).
+        # The requests seen while watch_requests is on: (url, the resource's type).
         self.requests = []
 
     def __enter__(self):
