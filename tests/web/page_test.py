@@ -2,9 +2,11 @@
 """The page in headless Chromium: served with its isolation headers (and from a plain static
 server, where its service worker adds them), the programs started by
 link and by the page's own start, the screen read back from the canvas and from a saved PNG,
-keys sent as DOM events, tiles given through the file input.
+keys sent as DOM events, tiles given through the file input, the requests of the page and of
+its workers watched over several Starts.
 Run: page_test.py SITE NATIVE_BUILD [SCREENSHOT_DIR], SITE the page's folder that make web
-fills (build-web/site). Exit status 77 when there is no Chromium or no web build; every wait
+fills (build-web/site), NATIVE_BUILD the native build whose programs and relief-tiles (for
+the sample block) the page is compared with. Exit status 77 when there is no Chromium or no web build; every wait
 has a deadline, and the server, the browser and the native runs end on every way out."""
 
 import base64
