@@ -50,25 +50,31 @@ foreach(program FERU-3 FERU-2)
     set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${FERU_WEB_CLOCK})
 endforeach()
 
-# The page beside the programs, and the sample block in sample/ with the list of its tiles
-# that the page fetches (made by a native sample-block, which make web builds first).
+# The page beside the programs, and the sample block (made by a native sample-block, which make
+# web builds first): its tiles in sample/ of the build, where the node tests run on them, and
+# packed into the site's sample-block.gz, the one file of them that the page fetches.
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${FERU_WEB_SITE}/index.html COPYONLY)
-foreach(page_file feru-page.js feru-keys.js gentle-colours.js isolation.js isolation-worker.js)
+foreach(page_file feru-page.js feru-fetch.js feru-keys.js gentle-colours.js isolation.js
+        isolation-worker.js)
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${FERU_WEB_SITE}/${page_file} COPYONLY)
 endforeach()
 set(FERU_SAMPLE_BLOCK "" CACHE FILEPATH "A native build of tools/relief_tiles/sample_main.cpp")
 if(NOT FERU_SAMPLE_BLOCK)
     message(FATAL_ERROR "The web build needs FERU_SAMPLE_BLOCK, a native sample-block (make web sets it)")
 endif()
-set(FERU_WEB_SAMPLE ${FERU_WEB_SITE}/sample)
-add_custom_command(OUTPUT ${FERU_WEB_SAMPLE}/index.txt
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(FERU_WEB_SAMPLE ${CMAKE_BINARY_DIR}/sample)
+set(FERU_WEB_PACK ${CMAKE_SOURCE_DIR}/cmake/pack_tiles.py)
+add_custom_command(OUTPUT ${FERU_WEB_SITE}/sample-block.gz
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${FERU_WEB_SAMPLE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${FERU_WEB_SAMPLE}
     COMMAND ${FERU_SAMPLE_BLOCK} ${FERU_WEB_SAMPLE}
-    COMMAND ${CMAKE_COMMAND} -DDIR=${FERU_WEB_SAMPLE} -P ${CMAKE_SOURCE_DIR}/cmake/SampleIndex.cmake
-    DEPENDS ${FERU_SAMPLE_BLOCK} ${CMAKE_SOURCE_DIR}/cmake/SampleIndex.cmake
+    COMMAND ${Python3_EXECUTABLE} ${FERU_WEB_PACK} ${FERU_WEB_SAMPLE}
+        ${FERU_WEB_SITE}/sample-block.gz
+    DEPENDS ${FERU_SAMPLE_BLOCK} ${FERU_WEB_PACK}
     VERBATIM
     COMMENT "The sample block for the page")
-add_custom_target(web_sample ALL DEPENDS ${FERU_WEB_SAMPLE}/index.txt)
+add_custom_target(web_sample ALL DEPENDS ${FERU_WEB_SITE}/sample-block.gz)
 
 # The same programs for node (FERU-3-node.js, FERU-2-node.js), run by web/node-harness.js with
 # the tiles of the current folder and keys from a file: the web build checked beside the

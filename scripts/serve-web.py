@@ -3,8 +3,12 @@
 isolation headers that the page's threads (SharedArrayBuffer) need and the page's own content
 security policy. Only the folder's regular files are served, never a listing or a link, and
 only to requests for the address printed, so that no other site reaches it through a name of
-its own that resolves here. Run: serve-web.py FOLDER PORT (0: any free port)."""
+its own that resolves here. The browser may keep each file, but asks each time whether it
+changed (Cache-Control: no-cache, with an ETag and Last-Modified; an unchanged file is answered
+304 without its body), so that a rebuilt page is never seen stale.
+Run: serve-web.py FOLDER PORT (0: any free port)."""
 
+import email.utils
 import errno
 import http.server
 import os
@@ -19,7 +23,8 @@ NAME = "serve-web.py"
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
          ".wasm": "application/wasm", ".css": "text/css; charset=utf-8",
          ".json": "application/json", ".txt": "text/plain; charset=utf-8",
-         ".png": "image/png", ".svg": "image/svg+xml", ".ico": "image/x-icon"}
+         ".gz": "application/gzip", ".png": "image/png", ".svg": "image/svg+xml",
+         ".ico": "image/x-icon"}
 METHODS = ("GET", "HEAD")
 REQUEST_TIMEOUT_SECONDS = 30  # a connection that sends nothing does not hold a thread for ever
 
@@ -39,7 +44,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
 
     def parse_request(self):
         # One handler serves every request of a connection: nothing carries over.
-        self.policy, self.extra_headers = None, []
+        self.policy, self.extra_headers, self.caching = None, [], "no-store"
         if not super().parse_request():
             return False
         try:
@@ -77,14 +82,39 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         except site_files.NoPolicy as missing:
             return self.send_error(500, f"the page has no policy: {missing}")
         with os.fdopen(found, "rb") as file:
+            info = os.fstat(file.fileno())
+            tag = f'"{info.st_ino:x}-{info.st_size:x}-{info.st_mtime_ns:x}"'
+            modified = email.utils.formatdate(info.st_mtime, usegmt=True)
+            self.policy, self.caching = policy, "no-cache"
+            self.extra_headers = [("ETag", tag), ("Last-Modified", modified)]
+            if self._unchanged(tag, int(info.st_mtime)):
+                self.send_response(304)
+                self.end_headers()
+                return
             self.send_response(200)
-            self.policy = policy
             self.send_header("Content-Type", TYPES.get(os.path.splitext(segments[-1])[1].lower(),
                                                        "application/octet-stream"))
             self.send_header("Content-Length", str(size))
             self.end_headers()
             if body:
                 self._send_body(file, size)
+
+    def _unchanged(self, tag, modified):
+        """Whether the client's copy is the file as it is: its ETag among If-None-Match's, or,
+        without that header, no change since If-Modified-Since (a date it cannot read is no
+        date)."""
+        matches = self.headers.get("If-None-Match")
+        if matches is not None:
+            given = [t.strip() for t in matches.split(",")]
+            return "*" in given or any(t.removeprefix("W/") == tag for t in given)
+        since = self.headers.get("If-Modified-Since")
+        if since is None:
+            return False
+        try:
+            date = email.utils.parsedate_to_datetime(since)
+        except (TypeError, ValueError):
+            return False
+        return date.tzinfo is not None and modified <= date.timestamp()
 
     def _send_body(self, file, size):
         # Exactly the length announced, even when a rebuild changes the file meanwhile; a file
@@ -103,7 +133,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         self.send_header("Cross-Origin-Resource-Policy", "same-origin")
         self.send_header("X-Content-Type-Options", "nosniff")
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", getattr(self, "caching", "no-store"))
         policy = getattr(self, "policy", None)  # None for a request line that failed to parse
         if policy is None:
             try:

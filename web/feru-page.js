@@ -1,8 +1,8 @@
 'use strict';
 // The page's side of the emulated PC: each Start makes a fresh machine (a new instance of the
-// program's module), puts the sample block and the dropped tiles into its in-memory folder,
-// and runs the program with the command tail; the canvas shows its screen (its keys are
-// feru-keys.js's).
+// program's module, from the files that feru-fetch.js keeps), puts the sample block and the
+// dropped tiles into its in-memory folder, and runs the program with the command tail; the
+// canvas shows its screen (its keys are feru-keys.js's).
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -56,22 +56,6 @@ function loadScript(src) {
     script.onerror = () => reject(new Error('cannot load ' + src));
     document.head.appendChild(script);
   });
-}
-
-// The sample block beside the page: sample/index.txt names its tiles.
-let sampleTiles = null;
-async function sampleBlock() {
-  if (sampleTiles) return sampleTiles;
-  const tiles = new Map();
-  const list = await fetch('sample/index.txt');
-  if (list.ok) {
-    for (const name of (await list.text()).split(/\s+/).filter((n) => n)) {
-      const tile = await fetch('sample/' + encodeURIComponent(name));
-      if (tile.ok) tiles.set(name, new Uint8Array(await tile.arrayBuffer()));
-    }
-  }
-  sampleTiles = tiles;
-  return tiles;
 }
 
 // A tile's name as the folder holds it: the last part of what the browser gives, nothing that
@@ -147,10 +131,14 @@ async function begin(options) {
   const program = options.program || 'FERU-3';
   if (program !== 'FERU-3' && program !== 'FERU-2') throw new Error('no program ' + program);
   const factory = 'create' + program.replace('-', '_');
-  if (!window[factory]) await loadScript(program + '.js');
+  const [files, block] = await feruFetch.forRun(program);
+  if (!window[factory]) {
+    const source = URL.createObjectURL(files.main);
+    await loadScript(source).finally(() => URL.revokeObjectURL(source));
+  }
   // A tile given replaces the sample's of the same name, whatever the case: DOS knows none.
   const given = new Set([...dropped.keys()].map((name) => name.toUpperCase()));
-  const sample = [...(await sampleBlock())].filter(([name]) => !given.has(name.toUpperCase()));
+  const sample = [...block].filter(([name]) => !given.has(name.toUpperCase()));
   const tiles = new Map([...sample, ...dropped]);
   const clock = frozenClock(options.clock);
   // The controls show the run, however it was started.
@@ -163,7 +151,10 @@ async function begin(options) {
   const messages = [];
   let exited;
   ended = new Promise((resolve) => { exited = resolve; });
-  const module = await window[factory]({
+  let refuse;
+  const refused = new Promise((_, reject) => { refuse = reject; });
+  const module = await Promise.race([refused, window[factory]({
+    ...feruFetch.moduleSettings(files, refuse),
     print: (text) => messages.push(text),
     printErr: (text) => messages.push(text),
     onExit: (status) => {
@@ -198,7 +189,7 @@ async function begin(options) {
         m.FS.open('/keys', 'r');
       }
     }],
-  }).catch((error) => {
+  })]).catch((error) => {
     exited(null);
     throw error;
   });

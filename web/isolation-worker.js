@@ -1,8 +1,9 @@
 'use strict';
 // The page's own service worker, for static hosts that cannot send headers: it gives the
 // site's own responses the cross-origin isolation headers that the programs' threads
-// (SharedArrayBuffer) need. Nothing is cached, and a request to any other address, or outside
-// the site's folder, goes past it untouched.
+// (SharedArrayBuffer) need. It keeps nothing itself (the browser's cache, beneath its fetch,
+// keeps and revalidates the files as their server allows), and a request to any other address,
+// or outside the site's folder, goes past it untouched.
 
 const ISOLATION = {
   'Cross-Origin-Opener-Policy': 'same-origin',

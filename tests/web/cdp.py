@@ -121,6 +121,8 @@ class Browser:
     def __init__(self, folder, serve_script, tz="UTC"):
         self.folder, self.serve_script, self.tz = folder, serve_script, tz
         self.processes, self.console, self.next_id = [], [], 0
+        # The requests seen while watch_requests is on: (url, the resource's type).
+        self.requests = []
 
     def __enter__(self):
         try:
@@ -179,11 +181,17 @@ class Browser:
             shutil.rmtree(self.profile, ignore_errors=True)
         return False
 
+    def _send(self, method, session=None, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        self.ws.send(json.dumps(message))
+        return self.next_id
+
     def call(self, method, seconds=30, **params):
         """Sends one command and returns its result; events met on the way are kept."""
-        self.next_id += 1
-        ident = self.next_id
-        self.ws.send(json.dumps({"id": ident, "method": method, "params": params}))
+        ident = self._send(method, **params)
         deadline = time.monotonic() + seconds
         while True:
             self.ws.sock.settimeout(max(0.1, deadline - time.monotonic()))
@@ -205,9 +213,23 @@ class Browser:
             details = params["exceptionDetails"]
             text = details.get("exception", {}).get("description", details.get("text"))
             self.console.append(f"exception: {text}")
+        elif method == "Network.requestWillBeSent":
+            self.requests.append((params["request"]["url"], params.get("type")))
+        elif method == "Target.attachedToTarget":
+            # A worker of the page, held until its requests are watched too.
+            self._send("Network.enable", session=params["sessionId"])
+            self._send("Runtime.runIfWaitingForDebugger", session=params["sessionId"])
         elif method == "Log.entryAdded":
             entry = params["entry"]
             self.console.append(f"log.{entry['level']}: {entry['text']} {entry.get('url', '')}")
+
+    def watch_requests(self, on):
+        """Records the requests of the page and of its workers in self.requests (on), or stops."""
+        if on:
+            self.call("Network.enable")
+        self.call("Target.setAutoAttach", autoAttach=on, waitForDebuggerOnStart=on, flatten=True)
+        if not on:
+            self.call("Network.disable")
 
     def evaluate(self, expression, seconds=30):
         result = self.call("Runtime.evaluate", seconds, expression=expression,

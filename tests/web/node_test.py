@@ -64,7 +64,7 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     web, native = (os.path.abspath(path) for path in sys.argv[1:])
-    sample = os.path.join(web, "site", "sample")
+    sample = os.path.join(web, "sample")  # the tiles that the site's sample-block.gz packs
     built = os.path.exists(os.path.join(web, "FERU-3-node.js")) and os.path.isdir(sample)
     if not shutil.which("node") or not shutil.which("faketime") or not built:
         print("skipped: no node, no faketime or no web build")

@@ -2,13 +2,17 @@
 """The page in headless Chromium: served with its isolation headers (and from a plain static
 server, where its service worker adds them), the programs started by
 link and by the page's own start, the screen read back from the canvas and from a saved PNG,
-keys sent as DOM events, tiles given through the file input.
+keys sent as DOM events, tiles given through the file input, the requests of the page and of
+its workers watched over several Starts.
 Run: page_test.py SITE NATIVE_BUILD [SCREENSHOT_DIR], SITE the page's folder that make web
-fills (build-web/site). Exit status 77 when there is no Chromium or no web build; every wait
+fills (build-web/site), NATIVE_BUILD the native build whose programs and relief-tiles (for
+the sample block) the page is compared with. Exit status 77 when there is no Chromium or no web build; every wait
 has a deadline, and the server, the browser and the native runs end on every way out."""
 
 import base64
 import glob
+import gzip
+import hashlib
 import json
 import os
 import re
@@ -550,7 +554,7 @@ def static_host_case(browser, context):
         browser.click("#start")
         seen = ended(browser, 1)
         assert "you must have a VGA display" in seen["final"], seen["final"]
-        headers = browser.evaluate("""fetch('sample/index.txt').then((r) => [
+        headers = browser.evaluate("""fetch('sample-block.gz').then((r) => [
             r.headers.get('cross-origin-opener-policy'),
             r.headers.get('cross-origin-embedder-policy')])""")
         assert headers == ["same-origin", "require-corp"], headers
@@ -577,15 +581,136 @@ def own_files_case(browser, context):
     browser.console.clear()  # the refusal's own report
 
 
+# A slow link, 4 Mbit/s each way with 100 ms round trips: the first Start's fetches take
+# seconds, long enough for a look at their progress on a busy host.
+SLOW_LINK = {"offline": False, "latency": 100, "downloadThroughput": 4e6 / 8,
+             "uploadThroughput": 4e6 / 8}
+# What the page shows of its fetches: [shown, text, value, max].
+FETCHING = """(() => {
+  const bar = document.getElementById('fetch-progress');
+  return [!document.getElementById('fetching').hidden,
+          document.getElementById('fetch-text').textContent, bar.value, bar.max];
+})()"""
+# The SHA-256 of each sample tile in the last run's folder, by name.
+FOLDER_TILES = """Promise.all(feru.lastModule.FS.readdir('.').filter((n) => n.endsWith('.30S'))
+    .map(async (n) => {
+      const digest = await crypto.subtle.digest('SHA-256', feru.lastModule.FS.readFile(n));
+      return [n, [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('')];
+    })).then(Object.fromEntries)"""
+
+
+def server_requests(browser):
+    """The paths of the site that the page and its workers asked the server for."""
+    prefix = f"http://127.0.0.1:{browser.port}/"
+    return sorted(url[len(prefix):] for url, _ in browser.requests if url.startswith(prefix))
+
+
+def fetch_once_case(browser, context):
+    """On a slow link, with the browser's cache off, a Start fetches the program's three files
+    and the sample block as one compressed file, all at once, the progress shown meanwhile and
+    gone after; the folder's tiles are the native tool's. A second Start fetches nothing, its
+    threads included; the other program fetches its own files only."""
+    open_page(browser)
+    browser.watch_requests(True)
+    try:
+        browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        browser.call("Network.emulateNetworkConditions", **SLOW_LINK)
+        browser.requests.clear()
+        browser.evaluate("window.run = feru.start({program: 'FERU-3', input: 'x'.repeat(10)}), 1")
+        text = wait_for(lambda: (lambda f: f[0] and f[2] < f[3] and f[1])(
+            browser.evaluate(FETCHING)), 30, "the progress of the fetch part-way")
+        assert re.fullmatch(r"Fetching FERU-3 and the sample block: [\d,]+ of [\d,]+ kB", text), \
+            text
+        assert browser.evaluate("window.run", 120) == 0
+        assert browser.evaluate(FETCHING)[:2] == [False, ""], browser.evaluate(FETCHING)
+        first = server_requests(browser)
+        assert first == ["FERU-3.js", "FERU-3.wasm", "FERU-3.worker.js", "sample-block.gz"], first
+        expected = {}
+        for name in sorted(os.listdir(context.sample)):
+            with open(os.path.join(context.sample, name), "rb") as tile:
+                expected[name] = hashlib.sha256(tile.read()).hexdigest()
+        assert browser.evaluate(FOLDER_TILES) == expected, "the folder's tiles differ"
+        for program, fetched in (("FERU-3", []),
+                                 ("FERU-2", ["FERU-2.js", "FERU-2.wasm", "FERU-2.worker.js"])):
+            browser.requests.clear()
+            assert start(browser, program, "'x'.repeat(10)", adapter="ega") in (0, 1)
+            assert server_requests(browser) == fetched, (program, server_requests(browser))
+    finally:
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                     downloadThroughput=-1, uploadThroughput=-1)
+        browser.call("Network.setCacheDisabled", cacheDisabled=False)
+        browser.watch_requests(False)
+
+
+def packed(*parts):
+    return gzip.compress(b"".join(parts), mtime=0)
+
+
+# Blocks that the page refuses, and what it says of each.
+BAD_BLOCKS = [
+    (b"\x1f\x8b\x08\0\0\0\0\0\0\xffnot deflate", "damaged"),
+    (packed(b"FERU-TILES 2\n"), "does not begin with FERU-TILES 1"),
+    (packed(b"FERU-TILES 1\n"), "holds no tiles"),
+    (packed(b"FERU-TILES 1\n", b"30088.30S 5\n  123", b"30089.30S 6\n  123"),
+     "30089.30S should have 6 bytes, but 5 are left"),
+    (packed(b"FERU-TILES 1\n", b"30088.30S 99999999999\n"), "tile 1's line is not"),
+    (packed(b"FERU-TILES 1\n", b"..\\30088.30S 0\n"), "tile 1's name is not a plain"),
+    (packed(b"FERU-TILES 1\n", b"../30088.30S 0\n"), "tile 1's name is not a plain"),
+    (packed(b"FERU-TILES 1\n", b".. 0\n"), "tile 1's name is not a plain"),
+    (packed(b"FERU-TILES 1\n", b"30088.30S 0\n30088.30s 0\n"), "30088.30s is there twice"),
+    (packed(b"FERU-TILES 1\n", b"A" * 100), "tile 1 has no line"),
+    (packed(b"FERU-TILES 1\n", b"".join(b"%d 0\n" % n for n in range(1025))),
+     "more than 1024 tiles"),
+    (packed(b"FERU-TILES 1\n", b"30088.30S 17000000\n", bytes(17000000)),
+     "more than 16,777 kB unpacked"),
+]
+
+
+def block_refused_case(browser, context):
+    """A sample block that is damaged, or names a tile outside the folder, is refused with what
+    is wrong; one the server does not have, with the file's name. Start then says so, the
+    progress gone, and nothing runs."""
+    def unpacked(block):
+        """The page's reading of the block: its tiles' names and sizes, or its refusal."""
+        return browser.evaluate(f"""feruFetch.unpack(Uint8Array.from(
+            atob('{base64.b64encode(block).decode()}'), (c) => c.charCodeAt(0)))
+            .then((t) => [...t].map(([n, b]) => [n, b.length]), (error) => error.message)""")
+    open_page(browser)
+    for block, said in BAD_BLOCKS:
+        got = unpacked(block)
+        assert got.startswith("the sample block (sample-block.gz) is damaged") and said in got, \
+            (said, got)
+    # The smallest block, and one given unpacked (a host's gzip encoding undone already).
+    smallest = b"FERU-TILES 1\n30088.30S 5\n  123a 0\n"
+    for block in (packed(smallest), smallest):
+        assert unpacked(block) == [["30088.30S", 5], ["a", 0]], unpacked(block)
+    block = os.path.join(context.folder, "sample-block.gz")
+    os.rename(block, block + ".away")
+    try:
+        open_page(browser)
+        browser.click("#start")
+        seen = wait_for(lambda: view(browser)["messages"], 30, "the failure said")
+        assert "cannot fetch sample-block.gz: 404" in seen, seen
+        after = browser.evaluate("""[document.getElementById('fetching').hidden,
+            document.getElementById('start').disabled, feru.lastModule]""")
+        assert after == [True, False, None], after
+    finally:
+        os.rename(block + ".away", block)
+    browser.console.clear()  # the browser's own report of the 404
+
+
 CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case,
          one_run_case, focus_keys_case, phone_case, unisolated_case, static_host_case,
-         own_files_case]
+         own_files_case, fetch_once_case, block_refused_case]
 
 
 class Context:
     def __init__(self, folder, native, shots):
         self.folder, self.native, self.shots = folder, native, shots
-        self.sample = os.path.join(folder, "sample")
+        # The sample block as the native tool writes it, where the native runs read it.
+        self.sample = os.path.join(folder, "native-sample")
+        subprocess.run([os.path.join(native, "tools", "relief-tiles"), "sample", self.sample],
+                       stdout=subprocess.DEVNULL, timeout=120, check=True)
         self.downloads = os.path.join(folder, "downloads")
         os.mkdir(self.downloads)
         self.browser = None

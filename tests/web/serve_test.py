@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The page's server (scripts/serve-web.py) on a folder of a few files standing in for the
 page, so that it runs without the web build: only the folder's regular files are served, only
-for the address printed, with the page's policy as a header; every refusal and every error is
-one line. Every server started ends on every way out; every wait has a deadline."""
+for the address printed, with the page's policy as a header, kept by the browser until they
+change; every refusal and every error is one line. Every server started ends on every way out;
+every wait has a deadline."""
 
 import os
 import re
@@ -40,6 +41,7 @@ def make_fixture(top):
     shutil.copy(PAGE, site)
     files = {"feru-page.js": b"// page\n",
              "FERU-3.wasm": b"\0asm\1\0\0\0" + bytes(range(256)) * 800,
+             "sample-block.gz": b"\x1f\x8b\x08\0\0\0\0\0\2\xff",
              "sample/30088.30S": b"  123" * 4, "sample/index.txt": b"30088.30S\n",
              ".hidden": b"secret\n", "../CMakeCache.txt": b"CMAKE_HOME_DIRECTORY\n",
              "../outside/secret.txt": b"secret\n"}
@@ -74,10 +76,11 @@ def request(port, raw):
     return int(lines[0].split()[1]), headers, body
 
 
-def get(port, target, method="GET", host=None):
+def get(port, target, method="GET", host=None, headers=()):
     host = f"127.0.0.1:{port}" if host is None else host
-    host_line = f"Host: {host}\r\n" if host else ""
-    return request(port, f"{method} {target} HTTP/1.1\r\n{host_line}Connection: close\r\n\r\n"
+    lines = "".join(f"{name}: {value}\r\n" for name, value in
+                    ([("Host", host)] if host else []) + list(headers))
+    return request(port, f"{method} {target} HTTP/1.1\r\n{lines}Connection: close\r\n\r\n"
                    .encode("latin-1"))
 
 
@@ -161,12 +164,14 @@ class Serving(unittest.TestCase):
                  ("/feru-page.js", self.files["feru-page.js"], "text/javascript"),
                  ("/FERU-3.wasm", self.files["FERU-3.wasm"], "application/wasm"),
                  ("/sample/30088.30S", self.files["sample/30088.30S"], "application/octet-stream"),
-                 ("/sample%2Findex.txt", self.files["sample/index.txt"], "text/plain")]
+                 ("/sample%2Findex.txt", self.files["sample/index.txt"], "text/plain"),
+                 ("/sample-block.gz", self.files["sample-block.gz"], "application/gzip")]
         for target, body, kind in cases:
             with self.subTest(target):
                 status, headers, got = get(self.port, target)
                 self.assertEqual((status, got), (200, body))
                 self.assertTrue(headers["content-type"].startswith(kind), headers)
+                self.assertNotIn("content-encoding", headers)
         status, headers, got = get(self.port, "/feru-page.js", method="HEAD")
         self.assertEqual((status, got, headers["content-length"]),
                          (200, b"", str(len(self.files["feru-page.js"]))))
@@ -204,6 +209,48 @@ class Serving(unittest.TestCase):
             with self.subTest(method=method):
                 status, headers, body = get(port, "/index.html", method=method)
                 self.assertEqual((status, headers.get("allow")), (405, "GET, HEAD"), body)
+
+    def test_kept_until_changed(self):
+        """A file is kept and asked after (no-cache): its validators answered 304 without a
+        body while it is unchanged, 200 and the bytes once it has changed. An error is never
+        kept."""
+        _, first, _ = get(self.port, "/feru-page.js")
+        self.assertEqual(first["cache-control"], "no-cache")
+        tag, modified = first["etag"], first["last-modified"]
+        cases = [([("If-None-Match", tag)], 304), ([("If-None-Match", f'"x", W/{tag}')], 304),
+                 ([("If-None-Match", "*")], 304), ([("If-None-Match", '"x"')], 200),
+                 ([("If-Modified-Since", modified)], 304),
+                 ([("If-Modified-Since", "Thu, 01 Jan 1970 00:00:00 GMT")], 200),
+                 ([("If-Modified-Since", "not a date")], 200),
+                 ([("If-Modified-Since", "Thu, 01 Jan 1970 00:00:00")], 200),  # no zone
+                 ([("If-None-Match", '"x"'), ("If-Modified-Since", modified)], 200)]
+        for method in ("GET", "HEAD"):
+            for given, expected in cases:
+                with self.subTest(method=method, given=given):
+                    status, headers, body = get(self.port, "/feru-page.js", method, headers=given)
+                    self.assertEqual(status, expected)
+                    self.assertEqual((headers["etag"], headers["cache-control"]),
+                                     (tag, "no-cache"))
+                    if status == 304:
+                        self.assertEqual(body, b"")
+                        self.assertNotIn("content-length", headers)
+        _, headers, _ = get(self.port, "/missing.js", headers=[("If-None-Match", "*")])
+        self.assertEqual(headers["cache-control"], "no-store")
+        self.assertNotIn("etag", headers)
+        # Rebuilt: the same name, other bytes (and another time), another tag.
+        path = os.path.join(self.site, "feru-page.js")
+        with open(path, "wb") as out:
+            out.write(b"// page, rebuilt\n")
+        info = os.stat(path)
+        os.utime(path, ns=(info.st_atime_ns, info.st_mtime_ns + 2_000_000_000))
+        self.addCleanup(self._restore, "feru-page.js")
+        status, headers, body = get(self.port, "/feru-page.js", headers=[("If-None-Match", tag)])
+        self.assertEqual((status, body), (200, b"// page, rebuilt\n"))
+        self.assertNotEqual(headers["etag"], tag)
+
+    def _restore(self, name):
+        with open(os.path.join(self.site, name), "wb") as out:
+            out.write(self.files[name])
 
     def test_headers_on_every_answer(self):
         wanted = {"content-security-policy": page_policy(),
