@@ -20,8 +20,9 @@ let lastModule = null;
 // Tiles the visitor gave, by name: they go into every run's folder after the sample block.
 const dropped = new Map();
 
+// Draws the module's screen when it has a frame not drawn yet; whether it had.
 function drawFrame(module) {
-  if (!module._feruScanFrame()) return;
+  if (!module._feruScanFrame()) return false;
   const width = module._feruFrameWidth();
   const height = module._feruFrameHeight();
   const at = module._feruFramePixels();
@@ -34,11 +35,13 @@ function drawFrame(module) {
   scratch.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
   context.imageSmoothingEnabled = false;
   context.drawImage(scratch, 0, 0, canvas.width, canvas.height);
+  return true;
 }
 
-// Each refresh: the screen scanned out on this thread, drawn scaled to the 4:3 canvas.
+// Each refresh: the screen scanned out on this thread and drawn scaled to the 4:3 canvas, when
+// it has changed since the last frame drawn; a still screen costs a look at a counter.
 function refresh(now) {
-  if (machine && gentleColours.due(now)) drawFrame(machine);
+  if (machine && gentleColours.due(now) && drawFrame(machine)) gentleColours.shown(now);
   requestAnimationFrame(refresh);
 }
 

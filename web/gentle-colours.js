@@ -30,10 +30,12 @@ const gentleColours = (() => {
   return {
     // Whether a frame may be drawn at `now` (milliseconds, as requestAnimationFrame gives).
     due(now) {
-      if (!box.checked) return true;
-      if (now - shownAt < GENTLE_FRAME_MS) return false;
+      return !box.checked || now - shownAt >= GENTLE_FRAME_MS;
+    },
+    // A frame was drawn at `now`: the next waits its turn. A look that found nothing new
+    // delays nothing.
+    shown(now) {
       shownAt = now;
-      return true;
     },
   };
 })();

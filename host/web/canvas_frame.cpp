@@ -16,6 +16,8 @@ void CanvasFrame::attach(pc::Machine& machine) {
     std::lock_guard lock(lock_);
     machine_ = &machine;
     frozen_ = false;
+    demand_ = FrameDemand{};
+    untaken_ = false;
     if (offAsked_) machine.interrupts().powerOff();
     finalText_.clear();
     shownSince_ = std::chrono::steady_clock::now();
@@ -24,7 +26,7 @@ void CanvasFrame::attach(pc::Machine& machine) {
 void CanvasFrame::freeze() {
     std::lock_guard lock(lock_);
     if (machine_ == nullptr || frozen_) return;
-    scanLocked();
+    refreshLocked();
     frozen_ = true;
 }
 
@@ -37,15 +39,23 @@ void CanvasFrame::detach() {
 
 bool CanvasFrame::scan() {
     std::lock_guard lock(lock_);
-    if (!frozen_) {
-        if (machine_ == nullptr) return false;
-        scanLocked();
-    }
-    return !rgba_.empty();
+    if (!frozen_ && machine_ != nullptr) refreshLocked();
+    const bool fresh = untaken_ && !rgba_.empty();
+    untaken_ = false;
+    return fresh;
 }
 
-void CanvasFrame::scanLocked() {
-    frame_.scan(*machine_, blinkPhaseAt(std::chrono::steady_clock::now() - shownSince_));
+// The count of changes first: a change that lands during the scan moves it past the frame's.
+// A page whose refreshes are held back (gentle colours) scans less often; what changed
+// meanwhile still differs from the last frame scanned when it asks again.
+void CanvasFrame::refreshLocked() {
+    FrameInputs inputs;
+    inputs.changes = machine_->vga().changes();
+    inputs.phase = blinkPhaseAt(std::chrono::steady_clock::now() - shownSince_);
+    if (!demand_.due(inputs, WindowVisibility::shown)) return;
+    frame_.scan(*machine_, inputs.phase);
+    demand_.presented(inputs, frame_.blink());
+    untaken_ = true;
     width_ = frame_.width();
     height_ = frame_.height();
     const auto pixels = frame_.pixels();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/window/frame_demand.h"
 #include "host/window/window_frame.h"
 #include "pc/machine.h"
 
@@ -29,7 +30,10 @@ class CanvasFrame {
     // is not read any more.
     void detach();
 
-    // Scans the screen now; false while no machine is shown or its mode has no picture.
+    // Whether there is a frame the page has not drawn yet: scanned now when the screen has
+    // changed since the last scan (the window's rule), or kept from a scan the page has not
+    // taken, such as the frozen one. True hands it over; false while nothing is new, no
+    // machine is shown or its mode has no picture.
     bool scan();
     // A byte of scan code set 1 from the page's key events, as a keyboard sends it.
     void receiveScanCode(std::uint8_t code);
@@ -49,13 +53,16 @@ class CanvasFrame {
     const std::string& finalText() const { return finalText_; }
 
   private:
-    void scanLocked();
+    // Scans when the screen differs from the last frame scanned.
+    void refreshLocked();
 
     std::mutex lock_;  // held briefly on both sides: the machine goes only between scans
     pc::Machine* machine_ = nullptr;
     bool frozen_ = false;
     bool offAsked_ = false;
     std::chrono::steady_clock::time_point shownSince_;
+    FrameDemand demand_;
+    bool untaken_ = false;  // a frame scanned that the page has not drawn
     DisplayFrame frame_;
     std::vector<std::uint8_t> rgba_;
     int width_ = 0;

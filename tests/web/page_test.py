@@ -697,11 +697,49 @@ def block_refused_case(browser, context):
     finally:
         os.rename(block + ".away", block)
     browser.console.clear()  # the browser's own report of the 404
+# Every draw onto the screen's canvas is counted in window.draws, however the page draws it.
+COUNT_DRAWS = """(() => {
+  const context = document.getElementById('screen').getContext('2d');
+  window.draws = 0;
+  for (const name of ['drawImage', 'putImageData']) {
+    const draw = context[name];
+    context[name] = function (...given) {
+      window.draws += 1;
+      return draw.apply(this, given);
+    };
+  }
+  return true;
+})()"""
+STILL_SECONDS = 2
+# A status line the program wrote just before the pause took hold may land in the count.
+STILL_DRAWS = 2
+
+
+def still_screen_case(browser, context):
+    """A screen that stands still is not drawn again: FERU-3's status screen at the 8088's pace,
+    held by P, reaches the canvas at most twice in 2 s (a refresh each would be some 120 times).
+    The status screen has no cursor shown and nothing blinking, so no blink phase asks for a
+    frame; a line written just before the pause took hold may still come. A change is drawn:
+    a key ends the pause, and C clears the screen, which the canvas then shows, all blue."""
+    open_link(browser, "?program=FERU-3&speed=8088")
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    assert view(browser)["share"] < 1, "no status lines on the status screen"
+    browser.key(*KEYS["P"])
+    browser.evaluate(COUNT_DRAWS)
+    time.sleep(STILL_SECONDS)
+    draws = browser.evaluate("window.draws")
+    assert draws <= STILL_DRAWS, f"{draws} draws in {STILL_SECONDS} s of a still screen"
+    browser.key(*KEYS["X"])
+    browser.key(*KEYS["C"])
+    wait_for(lambda: view(browser)["share"] == 1, 20, "the cleared status screen drawn")
+    assert browser.evaluate("window.draws") > draws, "the cleared screen came by another way"
+    browser.key(*KEYS["Esc"])
+    ended(browser, 0)
 
 
 CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case,
          one_run_case, focus_keys_case, phone_case, unisolated_case, static_host_case,
-         own_files_case, fetch_once_case, block_refused_case]
+         own_files_case, fetch_once_case, block_refused_case, still_screen_case]
 
 
 class Context:
