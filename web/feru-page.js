@@ -5,12 +5,11 @@
 // canvas shows its screen (its keys are feru-keys.js's).
 
 const $ = (id) => document.getElementById(id);
+const stage = $('stage');
 const canvas = $('screen');
+// The canvas holds the screen at the mode's own size (320×200, 360×480, 640×400 ...): each frame
+// is put onto it as it is, saved as PNG as it is, and only shown scaled (screenSize, layout).
 const context = canvas.getContext('2d');
-// The screen at the mode's own size, which is scaled onto the canvas and saved as PNG.
-const scratch = document.createElement('canvas');
-scratch.width = 1;
-scratch.height = 1;
 
 // The run shown now: its module, and a promise of its exit status.
 let machine = null;
@@ -28,19 +27,72 @@ function drawFrame(module) {
   const at = module._feruFramePixels();
   // The module's memory is shared with its threads; ImageData wants a buffer of its own.
   const pixels = new Uint8ClampedArray(module.HEAPU8.slice(at, at + width * height * 4));
-  if (scratch.width !== width || scratch.height !== height) {
-    scratch.width = width;
-    scratch.height = height;
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    layout();
   }
-  scratch.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
-  context.imageSmoothingEnabled = false;
-  context.drawImage(scratch, 0, 0, canvas.width, canvas.height);
+  context.putImageData(new ImageData(pixels, width, height), 0, 0);
   return true;
 }
 
-// Each refresh: the screen scanned out on this thread and drawn scaled to the 4:3 canvas, when
-// it has changed since the last frame drawn; a still screen costs a look at a counter.
+// The size (device pixels) the screen of a mode `width` wide is shown at in a room of
+// roomWidth × roomHeight device pixels. The 4:3 box that fits the room; its columns the largest
+// whole number k of device pixels with k·width within the box's width, so that every column
+// is as wide as every other, and the height the shown width's 3/4, rounded (its rows then whole
+// where that is a multiple of the mode's height, nearest neighbour otherwise: 4:3 comes first
+// there). Even columns come before size: a 640×400 text screen in a box 984 device pixels wide
+// (a phone's) is shown 640 wide. A room too narrow even for k = 1 takes the whole box, nearest
+// neighbour both ways.
+function screenSize(width, roomWidth, roomHeight) {
+  const box = Math.max(1, Math.min(roomWidth, Math.floor(roomHeight * 4 / 3)));
+  const columns = Math.floor(box / width);
+  const shown = columns >= 1 ? columns * width : box;
+  return {width: shown, height: Math.max(1, Math.round(shown * 3 / 4))};
+}
+
+// Shows the canvas at screenSize in the room it has: the stage's width, and at most the
+// window's height (in full screen the stage's height less the keys below the screen). Sizes
+// are worked out in device pixels and set in CSS pixels; again whenever the room, the device
+// pixel ratio, full screen or the mode changes. image-rendering: pixelated does the rest.
+let shownRatio = null;
+function layout() {
+  const ratio = window.devicePixelRatio || 1;
+  shownRatio = ratio;
+  const roomWidth = stage.getBoundingClientRect().width;
+  let roomHeight = document.documentElement.clientHeight;
+  const full = document.fullscreenElement === stage;
+  if (full) {
+    const keys = $('keys');
+    const style = getComputedStyle(keys);
+    roomHeight = stage.clientHeight - keys.getBoundingClientRect().height -
+        parseFloat(style.marginTop) - parseFloat(style.marginBottom);
+  }
+  // A hair below a whole device pixel, as fractional ratios give, counts as that pixel.
+  const device = (css) => Math.floor(css * ratio + 0.01);
+  if (device(roomWidth) < 1 || device(roomHeight) < 1) return;  // not laid out (hidden)
+  const size = screenSize(canvas.width, device(roomWidth), device(roomHeight));
+  const width = size.width / ratio + 'px';
+  const height = size.height / ratio + 'px';
+  // In full screen, centred in the room on whole device pixels (the keys follow it).
+  const top = Math.floor((device(roomHeight) - size.height) / 2) / ratio;
+  const left = Math.floor((device(roomWidth) - size.width) / 2) / ratio;
+  const margin = full ? top + 'px 0px 0px ' + left + 'px' : '';
+  if (canvas.style.width !== width) canvas.style.width = width;
+  if (canvas.style.height !== height) canvas.style.height = height;
+  if (canvas.style.margin !== margin) canvas.style.margin = margin;
+}
+new ResizeObserver(() => layout()).observe(stage);
+window.addEventListener('resize', layout);
+document.addEventListener('fullscreenchange', layout);
+layout();
+
+// Each refresh: the screen scanned out on this thread and put onto the canvas, when it has
+// changed since the last frame drawn; a still screen costs a look at a counter. A new device pixel
+// ratio (zoom, another monitor, an emulated one) is looked for here too: a media query's change
+// event does not come for every such change.
 function refresh(now) {
+  if ((window.devicePixelRatio || 1) !== shownRatio) layout();
   if (machine && gentleColours.due(now) && drawFrame(machine)) gentleColours.shown(now);
   requestAnimationFrame(refresh);
 }
@@ -233,7 +285,7 @@ $('start').addEventListener('click', () => {
 });
 $('stop').addEventListener('click', () => stop());
 $('save').addEventListener('click', () => {
-  scratch.toBlob((blob) => {
+  canvas.toBlob((blob) => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = ($('program').value || 'FERU') + '-screen.png';
@@ -242,7 +294,7 @@ $('save').addEventListener('click', () => {
   }, 'image/png');
 });
 $('full').addEventListener('click', () => {
-  $('stage').requestFullscreen().then(() => canvas.focus(), () => {});
+  stage.requestFullscreen().then(() => canvas.focus(), () => {});
 });
 
 // For scripts and tests: the page's own start and stop, and the run shown.

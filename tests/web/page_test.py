@@ -34,8 +34,9 @@ SERVE = os.path.join(HERE, "..", "..", "scripts", "serve-web.py")
 CLOCK = "2026-01-01 12:00:00"  # the frozen wall clock of the compared runs, in UTC
 DEADLINE_SECONDS = 1200  # for all the cases, well beyond what the waits in them allow
 
-# The canvas in a few figures: distinct colours, the most frequent colour and its share, the
-# share of black, the screen's own size, and the texts around it.
+# The canvas, which holds the screen at its own size, in a few figures: distinct colours, the
+# most frequent colour and its share, the share of black, the screen's width, and the texts
+# around it.
 VIEW = """(() => {
   const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
@@ -48,7 +49,7 @@ VIEW = """(() => {
   for (const [v, n] of count) if (n > share) { most = v; share = n; }
   const text = (id) => document.getElementById(id).textContent;
   return {colours: count.size, most, share: share / (d.length / 4),
-          black: (count.get(0) || 0) / (d.length / 4), width: scratch.width,
+          black: (count.get(0) || 0) / (d.length / 4), width: c.width,
           messages: text('messages'), final: text('final'), pace: text('pace')};
 })()"""
 
@@ -57,8 +58,8 @@ SAMPLES = """(() => {
   const c = document.getElementById('screen');
   const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   const out = [];
-  for (let y = 6; y < c.height; y += 12)
-    for (let x = 6; x < c.width; x += 12) {
+  for (let y = 3; y < c.height; y += 6)
+    for (let x = 3; x < c.width; x += 6) {
       const i = 4 * (y * c.width + x);
       out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
     }
@@ -226,29 +227,20 @@ def native_snapshot(context, program, keys):
 
 
 def compare_canvas(browser, expected):
-    """Each canvas pixel whose centre falls well inside a pixel of the screen has its colour:
-    nearest-neighbour scaling, 4:3."""
+    """The canvas holds the screen at its own size: every pixel the snapshot's."""
     width, height, data = browser.evaluate(CANVAS_BYTES)
+    assert (width, height) == (expected.width, expected.height), \
+        f"a canvas of {width}x{height} for a screen of {expected.width}x{expected.height}"
     rgba = base64.b64decode(data)
-    colours = expected.rgb_rows()
-    wrong = 0
-    for y in range(height):
-        source_y = (y + 0.5) * expected.height / height
-        if not 0.1 < source_y % 1 < 0.9:
-            continue
-        for x in range(width):
-            source_x = (x + 0.5) * expected.width / width
-            if not 0.1 < source_x % 1 < 0.9:
-                continue
+    wrong, first = 0, None
+    for y, row in enumerate(expected.rgb_rows()):
+        for x, colour in enumerate(row):
             at = 4 * (y * width + x)
-            if tuple(rgba[at:at + 3]) != colours[int(source_y)][int(source_x)]:
+            if tuple(rgba[at:at + 3]) != colour:
                 wrong += 1
-                if wrong == 1:
-                    first = (int(source_x), int(source_y), tuple(rgba[at:at + 3]),
-                             colours[int(source_y)][int(source_x)])
+                first = first or (x, y, tuple(rgba[at:at + 3]), colour)
     assert wrong == 0, (f"{wrong} canvas pixels differ from the native snapshot, the first at "
-                        f"{first[:2]} of {expected.width}x{expected.height}: {first[2]}, "
-                        f"not {first[3]}")
+                        f"{first[:2]} of {width}x{height}: {first[2]}, not {first[3]}")
 
 
 def compare_case(browser, context):
@@ -337,7 +329,7 @@ CHANGES = """(seconds) => new Promise((resolve) => {
   function look(now) {
     const d = context.getImageData(0, 0, c.width, c.height).data;
     let key = '';
-    for (let i = 0; i < d.length; i += 4 * 997) key += d[i] + ',' + d[i + 1] + ',' + d[i + 2] + ';';
+    for (let i = 0; i < d.length; i += 4 * 251) key += d[i] + ',' + d[i + 1] + ',' + d[i + 2] + ';';
     if (last !== null && key !== last) times.push(now);
     last = key;
     if (end === null) end = now + 1000 * seconds;
@@ -735,11 +727,138 @@ def still_screen_case(browser, context):
     assert browser.evaluate("window.draws") > draws, "the cleared screen came by another way"
     browser.key(*KEYS["Esc"])
     ended(browser, 0)
+# The room the page shows the screen in, in CSS pixels: the stage's width and the window's
+# height, or in full screen the stage's height less the keys below the screen.
+ROOM = """(() => {
+  const stage = document.getElementById('stage'), keys = document.getElementById('keys');
+  const style = getComputedStyle(keys);
+  const full = document.fullscreenElement === stage;
+  return {ratio: devicePixelRatio, width: stage.getBoundingClientRect().width,
+          height: full ? stage.clientHeight - keys.getBoundingClientRect().height -
+                         parseFloat(style.marginTop) - parseFloat(style.marginBottom)
+                       : document.documentElement.clientHeight};
+})()"""
+CANVAS_RECT = """(() => {
+  const r = document.getElementById('screen').getBoundingClientRect();
+  return [r.left, r.top, r.width, r.height, r.right <= innerWidth && r.bottom <= innerHeight];
+})()"""
+
+
+def expected_columns(room, width):
+    """The page's rule: the 4:3 box that fits the room, columns the largest whole number of
+    device pixels that the box's width has room for."""
+    device_width = int(room["width"] * room["ratio"] + 0.01)
+    device_height = int(room["height"] * room["ratio"] + 0.01)
+    return min(device_width, device_height * 4 // 3) // width
+
+
+def shown_screen(browser, context, name):
+    """A screenshot of the canvas as the page shows it, in device pixels."""
+    left, top, width, height, in_view = browser.evaluate(CANVAS_RECT)
+    assert in_view, f"{name}: the screen is not wholly in view"
+    data = browser.call("Page.captureScreenshot", format="png", clip={
+        "x": left, "y": top, "width": width, "height": height, "scale": 1})["data"]
+    path = os.path.join(context.folder, f"shown-{name}.png")
+    with open(path, "wb") as out:
+        out.write(base64.b64decode(data))
+    return read_png(path)
+
+
+def rgb_bytes(row, pixel_bytes):
+    if pixel_bytes == 3:
+        return bytes(row)
+    rgb = bytearray(len(row) // 4 * 3)
+    for i in range(3):
+        rgb[i::3] = row[i::4]
+    return bytes(rgb)
+
+
+def assert_whole_columns(browser, context, name):
+    """Every one of the screen's columns is shown the same whole number k of device pixels
+    wide, the page's rule for the room: each row of the screenshot is a row of the canvas
+    (the one at its place, give or take one) with each pixel k times over, and the shown
+    screen is 4:3. Gives k."""
+    width, height, data = browser.evaluate(CANVAS_BYTES)
+    rgba = base64.b64decode(data)
+    room = browser.evaluate(ROOM)
+    wanted = expected_columns(room, width) * width
+    shown = "document.getElementById('screen').getBoundingClientRect().width * devicePixelRatio"
+    try:
+        wait_for(lambda: browser.evaluate(shown) == wanted, 10, "the screen's new size")
+    except TimeoutError:
+        pass  # the screenshot tells what is shown instead
+    shot = shown_screen(browser, context, name)
+    columns, extra = divmod(shot.width, width)
+    assert columns >= 1 and extra == 0, \
+        f"{name}: {shot.width} device pixels wide for {width} columns"
+    assert columns * width == wanted, (name, columns, room)
+    assert shot.height == round(shot.width * 3 / 4), f"{name}: {shot.width}x{shot.height}"
+    # The column edges can be told apart where neighbouring columns differ: in nearly all.
+    column = [bytes(rgba[4 * (y * width + x) + i] for y in range(height) for i in range(3))
+              for x in range(width)]
+    edges = sum(1 for x in range(width - 1) if column[x] != column[x + 1])
+    assert edges >= 0.9 * (width - 1), f"{name}: a picture of {edges} column edges only"
+    rows = {}
+    for y in range(height):
+        row = rgba[4 * width * y:4 * width * (y + 1)]
+        rows.setdefault(b"".join(row[4 * x:4 * x + 3] * columns for x in range(width)),
+                        []).append(y)
+    pixel_bytes = len(shot.rows[0]) // shot.width
+    for y in range(shot.height):
+        line = rgb_bytes(shot.rows[y], pixel_bytes)
+        near = (y + 0.5) * height / shot.height
+        if any(abs(source + 0.5 - near) <= 1 for source in rows.get(line, [])):
+            continue
+        source = min(int(near), height - 1)
+        row = rgba[4 * width * source:4 * width * (source + 1)]
+        near_line = b"".join(row[4 * x:4 * x + 3] * columns for x in range(width))
+        at = next(i for i in range(len(line)) if line[i] != near_line[i]) // 3
+        raise AssertionError(f"{name}: shown row {y} is no row of the screen near {source} "
+                             f"with {columns} device pixels a column: device pixel {at} "
+                             f"(column {at // columns}) differs")
+    return columns
+
+
+def even_pixels_case(browser, context):
+    """With room for a 1280x960 canvas, FERU-3's 320 columns and FERU-2's 360 are each shown
+    the same whole number of device pixels wide, at a device pixel ratio of 1 (4 and 3) and
+    of 2 (8 and 7), and in full screen."""
+    try:
+        metrics = {"width": 1340, "height": 1200, "mobile": False}
+        seen = {}
+        for program, keys in (("FERU-3", 2 * 86400 + 3), ("FERU-2", 2 * 172800 + 3)):
+            browser.call("Emulation.setDeviceMetricsOverride", deviceScaleFactor=1, **metrics)
+            open_page(browser)
+            status = start(browser, program, f"'x'.repeat({keys})")
+            assert status == 0, f"{program}: exit status {status}"
+            width = view(browser)["width"]
+            assert width == {"FERU-3": 320, "FERU-2": 360}[program], (program, width)
+            browser.evaluate(NEXT_FRAMES)
+            seen[program, 1] = assert_whole_columns(browser, context, f"{program}-1")
+            browser.call("Emulation.setDeviceMetricsOverride", deviceScaleFactor=2, **metrics)
+            wait_for(lambda: browser.evaluate("devicePixelRatio") == 2, 10, "the ratio of 2")
+            browser.evaluate(NEXT_FRAMES)
+            seen[program, 2] = assert_whole_columns(browser, context, f"{program}-2")
+            browser.call("Emulation.setDeviceMetricsOverride", deviceScaleFactor=1, **metrics)
+            wait_for(lambda: browser.evaluate("devicePixelRatio") == 1, 10, "the ratio of 1")
+            browser.click("#full")
+            wait_for(lambda: browser.evaluate("document.fullscreenElement !== null"), 10,
+                     "full screen")
+            browser.evaluate(NEXT_FRAMES)
+            seen[program, "full"] = assert_whole_columns(browser, context, f"{program}-full")
+            browser.evaluate("document.exitFullscreen()")
+            wait_for(lambda: browser.evaluate("document.fullscreenElement === null"), 10,
+                     "full screen left")
+        assert seen[("FERU-3", 1)] == 4, f"no room for a 1280x960 screen: {seen}"
+        print(f"even_pixels_case: device pixels a column {seen}")
+    finally:
+        browser.call("Emulation.clearDeviceMetricsOverride")
 
 
 CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case,
          one_run_case, focus_keys_case, phone_case, unisolated_case, static_host_case,
-         own_files_case, fetch_once_case, block_refused_case, still_screen_case]
+         own_files_case, fetch_once_case, block_refused_case, still_screen_case,
+         even_pixels_case]
 
 
 class Context:
