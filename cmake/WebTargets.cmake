@@ -53,7 +53,8 @@ endforeach()
 # The page beside the programs, and the sample block in sample/ with the list of its tiles
 # that the page fetches (made by a native sample-block, which make web builds first).
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${FERU_WEB_SITE}/index.html COPYONLY)
-foreach(page_file feru-page.js feru-keys.js gentle-colours.js isolation.js isolation-worker.js)
+foreach(page_file feru-page.js feru-keys.js gentle-colours.js isolation.js isolation-worker.js
+        page-link.js)
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${FERU_WEB_SITE}/${page_file} COPYONLY)
 endforeach()
 set(FERU_SAMPLE_BLOCK "" CACHE FILEPATH "A native build of tools/relief_tiles/sample_main.cpp")

@@ -34,6 +34,8 @@ function drawFrame(module) {
   scratch.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
   context.imageSmoothingEnabled = false;
   context.drawImage(scratch, 0, 0, canvas.width, canvas.height);
+  // There is a screen to save from the first frame on, and it stays after the run.
+  $('save').disabled = false;
 }
 
 // Each refresh: the screen scanned out on this thread, drawn scaled to the 4:3 canvas.
