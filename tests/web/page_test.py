@@ -527,12 +527,16 @@ def unisolated_case(browser, context):
     assert browser.evaluate("document.getElementById('start').disabled") is True
 
 
-def isolated_and_loaded(browser):
+def during_reload(browser, expression):
     """The page's reload may drop the document that a look began in: that look sees nothing."""
     try:
-        return browser.evaluate("crossOriginIsolated && document.readyState === 'complete'")
+        return browser.evaluate(expression)
     except RuntimeError:
         return False
+
+
+def isolated_and_loaded(browser):
+    return during_reload(browser, "crossOriginIsolated && document.readyState === 'complete'")
 
 
 def static_host_case(browser, context):
@@ -653,11 +657,9 @@ def choose(browser, selector, value):
 
 
 def reloaded(browser):
-    """The page loaded afresh: the mark set on the old one gone (a look may meet neither)."""
-    try:
-        return browser.evaluate("window.oldPage === undefined && document.readyState === 'complete'")
-    except RuntimeError:
-        return False
+    """The page loaded afresh: the mark set on the old page gone."""
+    return during_reload(browser,
+                         "window.oldPage === undefined && document.readyState === 'complete'")
 
 
 def address_case(browser, context):
@@ -720,6 +722,8 @@ def copy_link_case(browser, context):
 
 
 SAVE_STATE = "[document.getElementById('save').disabled, scratch.width]"
+# The screen's width once Save is enabled, 0 before.
+SAVE_ENABLED = "document.getElementById('save').disabled ? 0 : scratch.width"
 
 
 def save_case(browser, context):
@@ -728,8 +732,7 @@ def save_case(browser, context):
     open_page(browser)
     assert browser.evaluate(SAVE_STATE) == [True, 1], browser.evaluate(SAVE_STATE)
     browser.click("#start")
-    disabled, width = wait_for(lambda: (lambda s: not s[0] and s)(browser.evaluate(SAVE_STATE)),
-                               30, "Save enabled")
+    width = wait_for(lambda: browser.evaluate(SAVE_ENABLED), 30, "Save enabled")
     assert width > 1, "Save enabled before a frame"
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     browser.click("#stop")
