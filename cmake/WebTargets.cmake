@@ -56,7 +56,7 @@ endforeach()
 # packed into the site's sample-block.gz, the one file of them that the page fetches.
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${FERU_WEB_SITE}/index.html COPYONLY)
 foreach(page_file feru-page.js feru-fetch.js feru-keys.js gentle-colours.js isolation.js
-        isolation-worker.js)
+        isolation-worker.js page-link.js)
     configure_file(${CMAKE_SOURCE_DIR}/web/${page_file} ${FERU_WEB_SITE}/${page_file} COPYONLY)
 endforeach()
 set(FERU_SAMPLE_BLOCK "" CACHE FILEPATH "A native build of tools/relief_tiles/sample_main.cpp")

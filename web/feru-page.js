@@ -33,6 +33,8 @@ function drawFrame(module) {
     layout();
   }
   context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  // There is a screen to save from the first frame on, and it stays after the run.
+  $('save').disabled = false;
   return true;
 }
 

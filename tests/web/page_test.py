@@ -523,12 +523,16 @@ def unisolated_case(browser, context):
     assert browser.evaluate("document.getElementById('start').disabled") is True
 
 
-def isolated_and_loaded(browser):
+def during_reload(browser, expression):
     """The page's reload may drop the document that a look began in: that look sees nothing."""
     try:
-        return browser.evaluate("crossOriginIsolated && document.readyState === 'complete'")
+        return browser.evaluate(expression)
     except RuntimeError:
         return False
+
+
+def isolated_and_loaded(browser):
+    return during_reload(browser, "crossOriginIsolated && document.readyState === 'complete'")
 
 
 def static_host_case(browser, context):
@@ -853,12 +857,188 @@ def even_pixels_case(browser, context):
         print(f"even_pixels_case: device pixels a column {seen}")
     finally:
         browser.call("Emulation.clearDeviceMetricsOverride")
+def accessible(browser, selector):
+    """The element as the accessibility tree gives it: role, name, description, properties."""
+    root = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+    found = browser.call("Accessibility.getPartialAXTree", nodeId=node,
+                         fetchRelatives=False)["nodes"][0]
+    seen = {key: found.get(key, {}).get("value", "") for key in ("role", "name", "description")}
+    seen.update({p["name"]: p["value"].get("value") for p in found.get("properties", [])})
+    return seen
+
+
+# Each control's accessible name and the words its explanation holds.
+CONTROL_WORDS = [
+    ("#program", "Program", "FERU-2 4 rows of 3 at 360×480"),
+    ("#tail", "Tile name", "bottom-right tile"),
+    ("#tail", "Tile name", "for example 30091.30S"),
+    ("#adapter", "Adapter", "The display card the program finds"),
+    ("#speed", "Pace", "How fast the emulated PC runs"),
+    ("#copy-link", "Copy link", "waits for Start"),
+    ("#start", "Start", "Nothing runs until you press Start"),
+]
+
+# The tile name's placeholder against the room the field gives it, in pixels.
+PLACEHOLDER_ROOM = """(() => {
+  const field = document.getElementById('tail'), style = getComputedStyle(field);
+  const measure = document.createElement('canvas').getContext('2d');
+  measure.font = style.font;
+  return [measure.measureText(field.placeholder).width,
+          field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight)];
+})()"""
+
+
+def words_case(browser, context):
+    """The title and the heading name both programs, a paragraph says what they do, every
+    control has a name, the settings say what they mean, and the tile name's placeholder is
+    seen whole."""
+    open_page(browser)
+    words = browser.evaluate("""[document.title, document.querySelector('h1').textContent,
+                                 document.getElementById('about').textContent]""")
+    assert all("FERU-3" in text and "FERU-2" in text for text in words[:2]), words[:2]
+    about = " ".join(words[2].split())
+    assert all(w in about for w in ("relief-map", "status screen", "256 colours", "palette",
+                                    "Esc", "emulated PC")), about
+    browser.call("Accessibility.enable")
+    try:
+        nameless = [(n["role"]["value"], n.get("backendDOMNodeId")) for n in
+                    browser.call("Accessibility.getFullAXTree")["nodes"]
+                    if not n.get("ignored") and n.get("role", {}).get("value") in
+                    ("button", "combobox", "textbox", "checkbox", "canvas")
+                    and not n.get("name", {}).get("value", "").strip()]
+        assert not nameless, f"controls without a name: {nameless}"
+        for selector, name, described in CONTROL_WORDS:
+            seen = accessible(browser, selector)
+            assert seen["name"].startswith(name) and \
+                described in " ".join(seen["description"].split()), (selector, seen)
+    finally:
+        browser.call("Accessibility.disable")
+    # With a quarter to spare, for the browsers whose fonts run wider than this one's.
+    text, room = browser.evaluate(PLACEHOLDER_ROOM)
+    assert 1.25 * text <= room, f"the placeholder takes {text:.0f} px of the field's {room:.0f}"
+
+
+SETTINGS = "JSON.stringify([...new URLSearchParams(location.search)])"
+CONTROLS = """['program', 'tail', 'adapter', 'speed']
+    .map((id) => [id, document.getElementById(id).value])"""
+
+
+def choose(browser, selector, value):
+    browser.evaluate(f"""(() => {{
+      const select = document.querySelector({json.dumps(selector)});
+      select.value = {json.dumps(value)};
+      select.dispatchEvent(new Event('change', {{bubbles: true}}));
+    }})()""")
+
+
+def reloaded(browser):
+    """The page loaded afresh: the mark set on the old page gone."""
+    return during_reload(browser,
+                         "window.oldPage === undefined && document.readyState === 'complete'")
+
+
+def address_case(browser, context):
+    """A change of the controls puts the four settings into the address, and drops a link's
+    clock, without starting anything; a reload fills the controls from it, the values as typed
+    (as text, however they read), and waits for Start."""
+    open_page(browser, "?program=FERU-3&speed=486&clock=2026-01-01T12:00:00")
+    assert "clock=" in browser.evaluate("location.search"), "the link changed before a change"
+    typed = '<img src=x onerror="window.injected = 1">&speed=max#top'
+    choose(browser, "#program", "FERU-2")
+    choose(browser, "#adapter", "ega")
+    browser.evaluate("document.getElementById('tail').focus()")
+    browser.call("Input.insertText", text=typed)
+    settings = [["program", "FERU-2"], ["tail", typed], ["adapter", "ega"], ["speed", "486"]]
+    assert json.loads(browser.evaluate(SETTINGS)) == settings, browser.evaluate("location.href")
+    assert browser.evaluate(STARTED) is False, "a change of the controls began a run"
+    browser.evaluate("window.oldPage = true")
+    browser.call("Page.reload")
+    wait_for(lambda: reloaded(browser), 20, "the page reloaded")
+    assert browser.evaluate(CONTROLS) == settings, browser.evaluate(CONTROLS)
+    assert browser.evaluate(STARTED) is False, "the reload began a run"
+    asked = browser.evaluate("""[document.getElementById('link-run').textContent,
+        document.querySelector('#link-run *') === null && window.injected === undefined]""")
+    assert typed in asked[0] and "Start" in asked[0] and asked[1], asked
+
+
+LINK_NOTE = "document.getElementById('link-note').textContent"
+# The fallback field: shown, holding the address, all of it selected, with the focus.
+OFFERED = """(() => {
+  const field = document.getElementById('link-text');
+  return !field.hidden && field.value === location.href && document.activeElement === field &&
+      field.selectionStart === 0 && field.selectionEnd === field.value.length;
+})()"""
+
+
+def copy_link_case(browser, context):
+    """Copy link puts the page's address on the clipboard and says so; where the browser
+    refuses the clipboard, the address stands selected in a read-only field, and the note says
+    why."""
+    open_page(browser, "?program=FERU-2&speed=max")
+    origin = browser.evaluate("location.origin")
+    browser.call("Browser.grantPermissions", origin=origin,
+                 permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    try:
+        choose(browser, "#adapter", "mcga")
+        browser.click("#copy-link")
+        wait_for(lambda: "Link copied" in browser.evaluate(LINK_NOTE), 10, "the link copied")
+        copied, address = browser.evaluate("Promise.all([navigator.clipboard.readText(), "
+                                           "location.href])")
+        assert copied == address and "adapter=mcga" in address, (copied, address)
+        assert browser.evaluate("document.getElementById('link-text').hidden") is True
+        browser.call("Browser.setPermission", origin=origin, setting="denied",
+                     permission={"name": "clipboard-write"})
+        browser.click("#copy-link")
+        wait_for(lambda: "refused" in browser.evaluate(LINK_NOTE), 10, "the refusal said")
+        assert browser.evaluate(OFFERED), "the address not offered in its field"
+        assert browser.evaluate("document.getElementById('link-text').readOnly") is True
+    finally:
+        browser.call("Browser.resetPermissions")
+
+
+SAVE_STATE = "[document.getElementById('save').disabled, scratch.width]"
+# The screen's width once Save is enabled, 0 before.
+SAVE_ENABLED = "document.getElementById('save').disabled ? 0 : scratch.width"
+
+
+def save_case(browser, context):
+    """Save is disabled until the first frame is drawn, and stays enabled after the run, which
+    leaves its last screen to save at the screen's own size."""
+    open_page(browser)
+    assert browser.evaluate(SAVE_STATE) == [True, 1], browser.evaluate(SAVE_STATE)
+    browser.click("#start")
+    width = wait_for(lambda: browser.evaluate(SAVE_ENABLED), 30, "Save enabled")
+    assert width > 1, "Save enabled before a frame"
+    wait_for(lambda: status_screen(view(browser)), 30, "status screen")
+    browser.click("#stop")
+    seen = ended(browser, 0)
+    assert browser.evaluate(SAVE_STATE)[0] is False, "Save disabled at the run's end"
+    saved = context.save_screen(browser)
+    assert saved.width == seen["width"] > 1, (saved.width, seen["width"])
+
+
+def status_region_case(browser, context):
+    """The program's messages and exit status are in a polite live region, which a screen
+    reader announces; the text screen left under it has a name of its own."""
+    open_page(browser)
+    status = start(browser, "FERU-2", "''", adapter="ega")
+    browser.call("Accessibility.enable")
+    try:
+        region, final = accessible(browser, "#messages"), accessible(browser, "#final")
+    finally:
+        browser.call("Accessibility.disable")
+    assert region["role"] == "status" and region["live"] == "polite", region
+    assert view(browser)["messages"].endswith(f"exit status {status}"), view(browser)
+    assert "you must have a VGA" in view(browser)["final"] and "text screen" in final["name"], \
+        final
 
 
 CASES = [keys_case, refusal_case, gentle_case, compare_case, dropped_case, stop_case,
          one_run_case, focus_keys_case, phone_case, unisolated_case, static_host_case,
          own_files_case, fetch_once_case, block_refused_case, still_screen_case,
-         even_pixels_case]
+         even_pixels_case, words_case, address_case, copy_link_case, save_case,
+         status_region_case]
 
 
 class Context:
