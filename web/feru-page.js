@@ -39,17 +39,20 @@ function drawFrame(module) {
 }
 
 // The size (device pixels) the screen of a mode `width` wide is shown at in a room of
-// roomWidth × roomHeight device pixels. The 4:3 box that fits the room; its columns the largest
-// whole number k of device pixels with k·width within the box's width, so that every column
-// is as wide as every other, and the height the shown width's 3/4, rounded (its rows then whole
-// where that is a multiple of the mode's height, nearest neighbour otherwise: 4:3 comes first
-// there). Even columns come before size: a 640×400 text screen in a box 984 device pixels wide
-// (a phone's) is shown 640 wide. A room too narrow even for k = 1 takes the whole box, nearest
-// neighbour both ways.
-function screenSize(width, roomWidth, roomHeight) {
+// roomWidth × roomHeight device pixels, `ratio` device pixels to a CSS pixel. The 4:3 box that
+// fits the room; its columns the largest whole number k of device pixels with k·width within
+// the box's width, so that every column is as wide as every other, and the height the shown
+// width's 3/4, rounded (its rows then whole where that is a multiple of the mode's height,
+// nearest neighbour otherwise: 4:3 comes first there). Even columns come before size where a
+// device pixel can be seen; where it is too fine to see (a ratio of 2 or more) and whole columns
+// would leave more than a quarter of the box empty, as a 640×400 text screen on a phone would,
+// the screen fills the box, nearest neighbour both ways, as it does in a room too narrow even
+// for k = 1.
+function screenSize(width, roomWidth, roomHeight, ratio) {
   const box = Math.max(1, Math.min(roomWidth, Math.floor(roomHeight * 4 / 3)));
   const columns = Math.floor(box / width);
-  const shown = columns >= 1 ? columns * width : box;
+  const whole = columns >= 1 && (ratio < 2 || columns * width * 4 >= box * 3);
+  const shown = whole ? columns * width : box;
   return {width: shown, height: Math.max(1, Math.round(shown * 3 / 4))};
 }
 
@@ -73,7 +76,7 @@ function layout() {
   // A hair below a whole device pixel, as fractional ratios give, counts as that pixel.
   const device = (css) => Math.floor(css * ratio + 0.01);
   if (device(roomWidth) < 1 || device(roomHeight) < 1) return;  // not laid out (hidden)
-  const size = screenSize(canvas.width, device(roomWidth), device(roomHeight));
+  const size = screenSize(canvas.width, device(roomWidth), device(roomHeight), ratio);
   const width = size.width / ratio + 'px';
   const height = size.height / ratio + 'px';
   // In full screen, centred in the room on whole device pixels (the keys follow it).

@@ -8,8 +8,10 @@
 namespace host::web {
 
 CanvasFrame& CanvasFrame::instance() {
-    static CanvasFrame frame;
-    return frame;
+    // Never destroyed: the page reads the last frame and the text screen after the program has
+    // exited, when the C library has run the destructors of statics.
+    static CanvasFrame* const frame = new CanvasFrame;
+    return *frame;
 }
 
 void CanvasFrame::attach(pc::Machine& machine) {
@@ -42,6 +44,11 @@ bool CanvasFrame::scan() {
     if (!frozen_ && machine_ != nullptr) refreshLocked();
     const bool fresh = untaken_ && !rgba_.empty();
     untaken_ = false;
+    if (fresh) {
+        taken_ = rgba_;
+        takenWidth_ = width_;
+        takenHeight_ = height_;
+    }
     return fresh;
 }
 

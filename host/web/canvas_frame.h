@@ -45,9 +45,11 @@ class CanvasFrame {
     // The pace the machine keeps, in words.
     const std::string& paceText();
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::uint8_t* pixels() const { return rgba_.data(); }
+    // The frame scan() last handed over: the page's own copy, which only the page's thread
+    // writes, so that the frozen frame scanned on the program's thread meanwhile cannot tear it.
+    int width() const { return takenWidth_; }
+    int height() const { return takenHeight_; }
+    const std::uint8_t* pixels() const { return taken_.data(); }
     // The rows the program left on its text screen, as the native hosts print them; empty
     // until detach().
     const std::string& finalText() const { return finalText_; }
@@ -67,6 +69,9 @@ class CanvasFrame {
     std::vector<std::uint8_t> rgba_;
     int width_ = 0;
     int height_ = 0;
+    std::vector<std::uint8_t> taken_;
+    int takenWidth_ = 0;
+    int takenHeight_ = 0;
     std::string paceText_;
     std::string finalText_;
 };

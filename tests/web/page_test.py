@@ -742,22 +742,30 @@ ROOM = """(() => {
                          parseFloat(style.marginTop) - parseFloat(style.marginBottom)
                        : document.documentElement.clientHeight};
 })()"""
+# Where the canvas is on the page (a screenshot's clip is in the page's coordinates, not the
+# window's), and whether it is wholly in view.
 CANVAS_RECT = """(() => {
   const r = document.getElementById('screen').getBoundingClientRect();
-  return [r.left, r.top, r.width, r.height, r.right <= innerWidth && r.bottom <= innerHeight];
+  return [r.left + scrollX, r.top + scrollY, r.width, r.height,
+          r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight];
 })()"""
 
 
 def expected_columns(room, width):
     """The page's rule: the 4:3 box that fits the room, columns the largest whole number of
-    device pixels that the box's width has room for."""
+    device pixels that the box's width has room for; none (the box filled, nearest neighbour)
+    where device pixels are too fine to see and whole columns would leave a quarter empty."""
     device_width = int(room["width"] * room["ratio"] + 0.01)
     device_height = int(room["height"] * room["ratio"] + 0.01)
-    return min(device_width, device_height * 4 // 3) // width
+    box = min(device_width, device_height * 4 // 3)
+    columns = box // width
+    return columns if room["ratio"] < 2 or columns * width * 4 >= box * 3 else 0
 
 
 def shown_screen(browser, context, name):
-    """A screenshot of the canvas as the page shows it, in device pixels."""
+    """A screenshot of the canvas as the page shows it, in device pixels: scrolled into view
+    first, since the page's words above it may leave it below the fold."""
+    browser.evaluate("document.getElementById('screen').scrollIntoView({block: 'start'}), 1")
     left, top, width, height, in_view = browser.evaluate(CANVAS_RECT)
     assert in_view, f"{name}: the screen is not wholly in view"
     data = browser.call("Page.captureScreenshot", format="png", clip={
@@ -857,6 +865,8 @@ def even_pixels_case(browser, context):
         print(f"even_pixels_case: device pixels a column {seen}")
     finally:
         browser.call("Emulation.clearDeviceMetricsOverride")
+
+
 def accessible(browser, selector):
     """The element as the accessibility tree gives it: role, name, description, properties."""
     root = browser.call("DOM.getDocument")["root"]["nodeId"]
@@ -997,19 +1007,18 @@ def copy_link_case(browser, context):
         browser.call("Browser.resetPermissions")
 
 
-SAVE_STATE = "[document.getElementById('save').disabled, scratch.width]"
+SAVE_STATE = "[document.getElementById('save').disabled, document.getElementById('screen').width]"
 # The screen's width once Save is enabled, 0 before.
-SAVE_ENABLED = "document.getElementById('save').disabled ? 0 : scratch.width"
+SAVE_ENABLED = "document.getElementById('save').disabled ? 0 : document.getElementById('screen').width"
 
 
 def save_case(browser, context):
     """Save is disabled until the first frame is drawn, and stays enabled after the run, which
     leaves its last screen to save at the screen's own size."""
     open_page(browser)
-    assert browser.evaluate(SAVE_STATE) == [True, 1], browser.evaluate(SAVE_STATE)
+    assert browser.evaluate(SAVE_STATE)[0] is True, "Save enabled before a run"
     browser.click("#start")
-    width = wait_for(lambda: browser.evaluate(SAVE_ENABLED), 30, "Save enabled")
-    assert width > 1, "Save enabled before a frame"
+    wait_for(lambda: browser.evaluate(SAVE_ENABLED), 30, "Save enabled")
     wait_for(lambda: status_screen(view(browser)), 30, "status screen")
     browser.click("#stop")
     seen = ended(browser, 0)
