@@ -2,6 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <chrono>
+
+#include "host/blink_phase.h"
 #include "host/final_text_screen.h"
 #include "host/pace_keys.h"
 
@@ -18,7 +21,6 @@ void CanvasFrame::attach(pc::Machine& machine) {
     frozen_ = false;
     if (offAsked_) machine.interrupts().powerOff();
     finalText_.clear();
-    shownSince_ = std::chrono::steady_clock::now();
 }
 
 void CanvasFrame::freeze() {
@@ -45,7 +47,7 @@ bool CanvasFrame::scan() {
 }
 
 void CanvasFrame::scanLocked() {
-    frame_.scan(*machine_, blinkPhaseAt(std::chrono::steady_clock::now() - shownSince_));
+    frame_.scan(*machine_, blinkPhaseAt(std::chrono::steady_clock::now()));
     width_ = frame_.width();
     height_ = frame_.height();
     const auto pixels = frame_.pixels();

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "host/window/window_frame.h"
+#include "host/display_frame.h"
 #include "pc/machine.h"
 
 namespace host::web {
@@ -55,7 +54,6 @@ class CanvasFrame {
     pc::Machine* machine_ = nullptr;
     bool frozen_ = false;
     bool offAsked_ = false;
-    std::chrono::steady_clock::time_point shownSince_;
     DisplayFrame frame_;
     std::vector<std::uint8_t> rgba_;
     int width_ = 0;

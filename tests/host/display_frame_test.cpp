@@ -1,15 +1,12 @@
-#include "host/window/window_frame.h"
+#include "host/display_frame.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 
 #include "pc/machine.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 void callVideoBios(pc::Machine& machine, std::uint16_t ax) {
     pc::Registers registers;
@@ -17,15 +14,7 @@ void callVideoBios(pc::Machine& machine, std::uint16_t ax) {
     machine.interrupt(0x10, registers);
 }
 
-TEST(WindowFrame, TheBlinkPhaseChangesEverySixteenFramesOfSeventyHertz) {
-    EXPECT_EQ(host::blinkPhaseAt(0ms), pc::BlinkPhase::shown);
-    EXPECT_EQ(host::blinkPhaseAt(228ms), pc::BlinkPhase::shown);
-    EXPECT_EQ(host::blinkPhaseAt(229ms), pc::BlinkPhase::hidden);
-    EXPECT_EQ(host::blinkPhaseAt(457ms), pc::BlinkPhase::hidden);
-    EXPECT_EQ(host::blinkPhaseAt(458ms), pc::BlinkPhase::shown);
-}
-
-TEST(WindowFrame, TheTextScreenAsEightBySixteenDotsInItsColours) {
+TEST(DisplayFrame, TheTextScreenAsEightBySixteenDotsInItsColours) {
     pc::Machine machine;
     // A white-on-blue full block at row 1, column 2.
     machine.memory().write8(0xB800, 2, 0xDB);
@@ -38,7 +27,7 @@ TEST(WindowFrame, TheTextScreenAsEightBySixteenDotsInItsColours) {
     EXPECT_EQ(frame.pixels()[8 + 5 * 640], 0xFFFFFFU);
 }
 
-TEST(WindowFrame, TheGraphicsModeThroughTheDacAsItStandsAtTheRefresh) {
+TEST(DisplayFrame, TheGraphicsModeThroughTheDacAsItStandsAtTheRefresh) {
     pc::Machine machine;
     callVideoBios(machine, 0x0013);
     machine.memory().write8(0xA000, 321, 7);

@@ -1,15 +1,10 @@
-#include "host/window/window_frame.h"
+#include "host/display_frame.h"
 
 #include <array>
 
 #include "pc/vga/font.h"
 
 namespace host {
-
-pc::BlinkPhase blinkPhaseAt(std::chrono::steady_clock::duration sinceStart) {
-    const auto halves = sinceStart / blinkHalfPeriodUs;
-    return halves % 2 == 0 ? pc::BlinkPhase::shown : pc::BlinkPhase::hidden;
-}
 
 void DisplayFrame::scan(const pc::Machine& machine, pc::BlinkPhase phase) {
     geometry_ = pc::scanoutGeometry(machine.vga());
