@@ -46,4 +46,20 @@ TEST(DisplayFrame, TheGraphicsModeThroughTheDacAsItStandsAtTheRefresh) {
     EXPECT_EQ(frame.pixels()[321], 0x00FF00U);
 }
 
+// The DAC's pixel mask applies to the index before the lookup, as on the VGA: with mask 0Fh a
+// pixel of colour 8Fh shows entry 0Fh, and a change of the mask alone shows at the refresh.
+TEST(DisplayFrame, ThePixelMaskPicksTheEntryThatAPixelShows) {
+    pc::Machine machine;
+    callVideoBios(machine, 0x0013);
+    machine.memory().write8(0xA000, 0, 0x8F);
+    machine.vga().dac().set(0x8F, pc::DacColour{63, 0, 0});
+    machine.vga().dac().set(0x0F, pc::DacColour{0, 0, 63});
+    host::DisplayFrame frame;
+    frame.scan(machine, pc::BlinkPhase::shown);
+    EXPECT_EQ(frame.pixels()[0], 0xFF0000U);
+    machine.outb(pc::Dac::pixelMaskPort, 0x0F);
+    frame.scan(machine, pc::BlinkPhase::shown);
+    EXPECT_EQ(frame.pixels()[0], 0x0000FFU);
+}
+
 }  // namespace
