@@ -7,10 +7,9 @@ set(FERU_WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${FERU_WEB_JSON_INCLUDE})
 file(CREATE_LINK /usr/include/nlohmann ${FERU_WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
 
-# The window's frame and its rule for when a frame is due, which have no SDL in them, are the
-# canvas's too.
-file(GLOB FERU_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp host/snapshot/*.cpp host/web/*.cpp
-    host/window/window_frame.cpp host/window/frame_demand.cpp)
+# The display frame and the rule for when a frame is due, in host/, are the window's and the
+# canvas's alike.
+file(GLOB FERU_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp host/snapshot/*.cpp host/web/*.cpp)
 # The window comes from a module loaded at run time natively; the page's canvas stands in for
 # it. PNG files are written without libpng (host/web/stored_png_writer.cpp), and a page has no
 # signals to watch (host/web/page_signals.cpp).

@@ -1,6 +1,9 @@
 #include "host/key_strokes.h"
 
 #include <array>
+#include <span>
+
+#include "pc/keyboard/keyboard_table.h"
 
 namespace host {
 
@@ -13,44 +16,61 @@ constexpr std::uint8_t leftShiftMake = 0x2A;
 constexpr std::uint8_t ctrlMake = 0x1D;
 constexpr std::uint8_t altMake = 0x38;
 
-constexpr std::uint8_t escMake = 0x01;
-constexpr std::uint8_t backspaceMake = 0x0E;
-constexpr std::uint8_t tabMake = 0x0F;
-constexpr std::uint8_t enterMake = 0x1C;
+// The stroke that types each ASCII code, or make code 00h (no key) where none does.
+using TypedKeys = std::array<KeyStroke, 0x80>;
 
-// A key of the main block that types a character, alone and with Shift.
-struct CharacterKey {
-    std::uint8_t makeCode;
-    char normal;
-    char shifted;
+// The code that a key word types, when it is one of first to last: a word under the key's own
+// scan code, unlike the codes of their own that Shift+Tab, F1 or Ctrl+Tab store.
+struct CodeRange {
+    std::uint8_t first;
+    std::uint8_t last;
 };
+constexpr std::optional<std::uint8_t> typedCode(const pc::KeyWords& key, std::uint16_t word,
+                                                CodeRange range) {
+    const auto code = static_cast<std::uint8_t>(word);
+    if (word == pc::noKey || (word >> 8) != key.makeCode) return std::nullopt;
+    if (code < range.first || code > range.last) return std::nullopt;
+    return code;
+}
+
+// Alone or with Shift a key types a character or Esc, Backspace, Tab and Enter's codes; its
+// code 00h there is an extended key's (keypad Home, Shift+Tab), not NUL. With Ctrl it types
+// the control codes, NUL among them.
+constexpr CodeRange characterCodes{0x01, 0x7F};
+constexpr CodeRange controlCodes{0x00, 0x1F};
+constexpr std::uint8_t del = 0x7F;
+
+// The keyboard's table of BIOS key words read backwards. Where two strokes give one code, the
+// first that the table comes to holds it: a key alone before the same key with Shift, the main
+// keys before the keypad's, the keys alone or with Shift before Ctrl, and with Ctrl the letters
+// before the rest, so that 0Ah is Ctrl+J rather than Ctrl+Enter.
+constexpr TypedKeys invertKeyTable(std::span<const pc::KeyWords> table) {
+    TypedKeys keys{};
+    const auto claim = [&keys](std::optional<std::uint8_t> code, std::uint8_t makeCode,
+                               Modifiers held) {
+        if (code && keys[*code].makeCode == 0) {
+            keys[*code] = KeyStroke{makeCode, KeyBlock::main, held};
+        }
+    };
+    for (const pc::KeyWords& key : table) {
+        claim(typedCode(key, key.normal, characterCodes), key.makeCode, {});
+        claim(typedCode(key, key.shift, characterCodes), key.makeCode, Modifiers{.shift = true});
+    }
+    using enum pc::KeyGroup;
+    for (const pc::KeyGroup group : {letter, plain, keypad}) {
+        for (const pc::KeyWords& key : table) {
+            if (key.group != group) continue;
+            claim(typedCode(key, key.ctrl, controlCodes), key.makeCode, Modifiers{.ctrl = true});
+        }
+    }
+    // DEL, which Ctrl+Backspace stores, is what a terminal's Backspace sends as often as BS.
+    keys[del] = keys['\b'];
+    return keys;
+}
+
+constexpr TypedKeys typedKeys = invertKeyTable(pc::keyTables::mainKeys);
 
 // clang-format off
-constexpr auto characterKeys = std::to_array<CharacterKey>({
-    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'},
-    {0x06, '5', '%'}, {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'},
-    {0x0A, '9', '('}, {0x0B, '0', ')'}, {0x0C, '-', '_'}, {0x0D, '=', '+'},
-    {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'}, {0x13, 'r', 'R'},
-    {0x14, 't', 'T'}, {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'}, {0x19, 'p', 'P'}, {0x1A, '[', '{'}, {0x1B, ']', '}'},
-    {0x1E, 'a', 'A'}, {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'},
-    {0x22, 'g', 'G'}, {0x23, 'h', 'H'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'},
-    {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'}, {0x29, '`', '~'},
-    {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
-    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'}, {0x31, 'n', 'N'}, {0x32, 'm', 'M'},
-    {0x33, ',', '<'}, {0x34, '.', '>'}, {0x35, '/', '?'}, {0x39, ' ', ' '},
-});
-
-// The control codes that Ctrl with a key other than a letter gives: NUL with 2, then the
-// codes 1Bh-1Fh with [, \, ], 6 and -.
-struct ControlKey {
-    std::uint8_t code;
-    std::uint8_t makeCode;
-};
-constexpr auto controlKeys = std::to_array<ControlKey>({
-    {0x00, 0x03}, {0x1C, 0x2B}, {0x1D, 0x1B}, {0x1E, 0x07}, {0x1F, 0x0C},
-});
-
 // The make codes of the extended keys, in the order of ExtendedKey.
 struct ExtendedMake {
     std::uint8_t makeCode;
@@ -66,32 +86,6 @@ constexpr auto extendedMakes = std::to_array<ExtendedMake>({
 });
 // clang-format on
 
-constexpr std::uint8_t ctrlCode(char letter) {
-    return static_cast<std::uint8_t>(letter - 'a' + 1);
-}
-
-std::optional<KeyStroke> printableKey(char character) {
-    for (const CharacterKey& key : characterKeys) {
-        if (key.normal == character) return KeyStroke{key.makeCode, KeyBlock::main, {}};
-        if (key.shifted == character) {
-            return KeyStroke{key.makeCode, KeyBlock::main, Modifiers{.shift = true}};
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<KeyStroke> controlKey(std::uint8_t code) {
-    const Modifiers ctrl{.ctrl = true};
-    if (code >= ctrlCode('a') && code <= ctrlCode('z')) {
-        const auto letter = static_cast<char>('a' + code - 1);
-        return KeyStroke{printableKey(letter)->makeCode, KeyBlock::main, ctrl};
-    }
-    for (const ControlKey& key : controlKeys) {
-        if (key.code == code) return KeyStroke{key.makeCode, KeyBlock::main, ctrl};
-    }
-    return std::nullopt;
-}
-
 void appendCode(std::vector<std::uint8_t>& codes, std::uint8_t code, KeyBlock block) {
     if (block == KeyBlock::grey) codes.push_back(greyPrefix);
     codes.push_back(code);
@@ -100,23 +94,8 @@ void appendCode(std::vector<std::uint8_t>& codes, std::uint8_t code, KeyBlock bl
 }  // namespace
 
 std::optional<KeyStroke> characterKey(std::uint8_t code) {
-    // The keys of their own come before Ctrl with a letter, which gives the same codes.
-    switch (code) {
-        case 0x1B:
-            return KeyStroke{escMake, KeyBlock::main, {}};
-        case '\r':
-            return KeyStroke{enterMake, KeyBlock::main, {}};
-        case '\b':
-        case 0x7F:
-            return KeyStroke{backspaceMake, KeyBlock::main, {}};
-        case '\t':
-            return KeyStroke{tabMake, KeyBlock::main, {}};
-        default:
-            break;
-    }
-    if (code < 0x20) return controlKey(code);
-    if (code < 0x7F) return printableKey(static_cast<char>(code));
-    return std::nullopt;
+    if (code >= typedKeys.size() || typedKeys[code].makeCode == 0) return std::nullopt;
+    return typedKeys[code];
 }
 
 KeyStroke extendedKey(ExtendedKey key, Modifiers modifiers) {

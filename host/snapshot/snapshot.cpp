@@ -108,6 +108,7 @@ Screen captureScreen(const pc::Machine& machine) {
     for (std::size_t i = 0; i < screen.dac.size(); ++i) {
         screen.dac[i] = vga.dac().get(static_cast<std::uint8_t>(i));
     }
+    screen.palette = pc::shownPalette(vga.dac());
     return screen;
 }
 
@@ -116,11 +117,9 @@ std::vector<std::uint8_t> snapshotPng(const Screen& screen) {
     switch (geometry.kind) {
         case pc::ScanoutKind::text:
             return encodeRgbPng(geometry.width, geometry.height, screen.picture);
-        case pc::ScanoutKind::graphics256: {
-            PngPalette palette;
-            for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = pc::toRgb(screen.dac[i]);
-            return encodeIndexedPng(geometry.width, geometry.height, screen.indexes, palette);
-        }
+        case pc::ScanoutKind::graphics256:
+            return encodeIndexedPng(geometry.width, geometry.height, screen.indexes,
+                                    screen.palette);
         case pc::ScanoutKind::unsupported:
             break;
     }

@@ -19,7 +19,7 @@ class SnapshotError : public std::runtime_error {
 };
 
 // The screen at one moment, as the user saw it: what the scanout showed, the BIOS's idea of
-// the mode and the cursor, and the DAC.
+// the mode and the cursor, and the DAC, both its entries and the colours it showed.
 struct Screen {
     // BIOS video mode number, from the data area (0040:0049).
     std::uint8_t mode = 0;
@@ -32,6 +32,8 @@ struct Screen {
     int cursorRow = 1;
     int cursorColumn = 1;
     std::array<pc::DacColour, pc::Dac::entryCount> dac{};
+    // The colour of each pixel value: its DAC entry through the pixel mask.
+    pc::ShownPalette palette{};
 
     bool graphics() const { return geometry.kind != pc::ScanoutKind::text; }
 };
@@ -46,10 +48,11 @@ struct SnapshotFacts {
     int exitStatus = 0;
 };
 
-// PREFIX.png: an indexed PNG of a 256-colour mode with the DAC as its palette, or an RGB
-// picture of a text mode at 8 × 16 dots a cell.
+// PREFIX.png: an indexed PNG of a 256-colour mode with the colours that the DAC showed as its
+// palette, or an RGB picture of a text mode at 8 × 16 dots a cell.
 std::vector<std::uint8_t> snapshotPng(const Screen& screen);
-// PREFIX.json: the mode, the text cells and attributes, the cursor, the DAC and the exit status.
+// PREFIX.json: the mode, the text cells and attributes, the cursor, the DAC's entries and the
+// exit status.
 std::string snapshotJson(const Screen& screen, const SnapshotFacts& facts);
 
 // Writes PREFIX.png and PREFIX.json, both or neither, as replaceFiles does. Throws SnapshotError

@@ -17,14 +17,6 @@ TerminalFrame blankFrame(TerminalSize size, TerminalCell blank = {}) {
     return frame;
 }
 
-std::array<pc::Rgb, 256> dacColours(const pc::Vga& vga) {
-    std::array<pc::Rgb, 256> colours{};
-    for (std::size_t index = 0; index < colours.size(); ++index) {
-        colours[index] = pc::toRgb(vga.dac().get(static_cast<std::uint8_t>(index)));
-    }
-    return colours;
-}
-
 }  // namespace
 
 CellArea fourByThreeArea(TerminalSize size) {
@@ -99,7 +91,7 @@ TerminalFrame composeFrame(const pc::Machine& machine, TerminalSize size, pc::Bl
     if (colours == PictureColours::direct) {
         TerminalFrame frame = blankFrame(size);
         drawHalfBlocks(pixels, geometry.width, geometry.height, frame);
-        resolveEntries(dacColours(machine.vga()), frame);
+        resolveEntries(pc::shownPalette(machine.vga().dac()), frame);
         return frame;
     }
     // Once the terminal's palette holds the DAC's colours, none of its entries is sure to be
@@ -109,7 +101,7 @@ TerminalFrame composeFrame(const pc::Machine& machine, TerminalSize size, pc::Bl
         machine.vga().attribute().get(pc::AttributeController::overscanColourIndex));
     TerminalFrame frame = blankFrame(size, TerminalCell{' ', border, border});
     drawHalfBlocks(pixels, geometry.width, geometry.height, frame);
-    frame.palette = dacColours(machine.vga());
+    frame.palette = pc::shownPalette(machine.vga().dac());
     return frame;
 }
 

@@ -40,8 +40,8 @@ struct TerminalCell {
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
 };
 
-// How a 256-colour picture is drawn: every pixel in its DAC colour, or every pixel as its DAC
-// entry, with the terminal's palette made to hold the DAC's colours.
+// How a 256-colour picture is drawn: every pixel in the colour that the DAC shows for it, or
+// every pixel as its value, with the terminal's palette made to hold those colours.
 enum class PictureColours { direct, paletteEntries };
 
 // What the terminal should show, a cell for every cell of it, row after row.

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <optional>
 
+#include "host/blink_phase.h"
 #include "host/final_text_screen.h"
 #include "host/flashing_warning.h"
 #include "host/front_end.h"
@@ -28,18 +29,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Blinking characters: 16 frames shown and 16 hidden at the VGA's 70 Hz.
-constexpr std::chrono::milliseconds blinkHalfPeriodMs{229};
 constexpr std::size_t readChunkBytes = 256;
 // At the end, how long the answers still to come are waited for.
 constexpr std::chrono::milliseconds lastAnswerPatienceMs{1000};
-
-pc::BlinkPhase blinkPhaseAt(Clock::time_point now) {
-    const auto halves =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) /
-        blinkHalfPeriodMs;
-    return halves % 2 == 0 ? pc::BlinkPhase::shown : pc::BlinkPhase::hidden;
-}
 
 // What the terminal says of keys from a redirected standard input: where Ctrl-C comes from.
 constexpr std::string_view typedKeysNote = "; Ctrl-C ends it";

@@ -2,6 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <chrono>
+
+#include "host/blink_phase.h"
 #include "host/final_text_screen.h"
 #include "host/pace_keys.h"
 
@@ -22,7 +25,6 @@ void CanvasFrame::attach(pc::Machine& machine) {
     untaken_ = false;
     if (offAsked_) machine.interrupts().powerOff();
     finalText_.clear();
-    shownSince_ = std::chrono::steady_clock::now();
 }
 
 void CanvasFrame::freeze() {
@@ -58,7 +60,7 @@ bool CanvasFrame::scan() {
 void CanvasFrame::refreshLocked() {
     FrameInputs inputs;
     inputs.changes = machine_->vga().changes();
-    inputs.phase = blinkPhaseAt(std::chrono::steady_clock::now() - shownSince_);
+    inputs.phase = blinkPhaseAt(std::chrono::steady_clock::now());
     if (!demand_.due(inputs, WindowVisibility::shown)) return;
     frame_.scan(*machine_, inputs.phase);
     demand_.presented(inputs, frame_.blink());

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "host/window/frame_demand.h"
-#include "host/window/window_frame.h"
+#include "host/display_frame.h"
+#include "host/frame_demand.h"
 #include "pc/machine.h"
 
 namespace host::web {
@@ -62,7 +61,6 @@ class CanvasFrame {
     pc::Machine* machine_ = nullptr;
     bool frozen_ = false;
     bool offAsked_ = false;
-    std::chrono::steady_clock::time_point shownSince_;
     FrameDemand demand_;
     bool untaken_ = false;  // a frame scanned that the page has not drawn
     DisplayFrame frame_;

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/blink_phase.h"
+#include "host/display_frame.h"
 #include "host/display_servers.h"
 #include "host/final_text_screen.h"
 #include "host/flashing_warning.h"
@@ -27,8 +29,7 @@
 #include "host/printable_text.h"
 #include "host/settings.h"
 #include "host/snapshot/snapshot.h"
-#include "host/window/frame_demand.h"
-#include "host/window/window_frame.h"
+#include "host/frame_demand.h"
 #include "host/window/window_full_screen.h"
 #include "host/window/window_key_filter.h"
 #include "host/window/window_layout.h"
@@ -242,7 +243,6 @@ class WindowHost : public FrontEnd {
     DisplayFrame frame_;
     // Whether the next look presents a frame.
     FrameDemand demand_;
-    Clock::time_point switchedOn_ = Clock::now();
     // Which key events go to the emulated keyboard and which are the window's own.
     WindowKeyFilter keys_;
     FullScreenToggle fullScreen_;
@@ -329,7 +329,7 @@ WindowVisibility WindowHost::visibility() const {
 FrameInputs WindowHost::frameInputs() const {
     FrameInputs inputs;
     inputs.changes = machine_.vga().changes();
-    inputs.phase = blinkPhaseAt(Clock::now() - switchedOn_);
+    inputs.phase = blinkPhaseAt(Clock::now());
     SDL_GetRendererOutputSize(renderer_.get(), &inputs.outputWidth, &inputs.outputHeight);
     return inputs;
 }

@@ -5,6 +5,7 @@
 #include "pc/keyboard/keyboard_flags.h"
 #include "pc/keyboard/keyboard_functions.h"
 #include "pc/machine.h"
+#include "pc/registers.h"
 
 namespace pc {
 
@@ -22,13 +23,6 @@ constexpr std::uint8_t slashScanCode = 0x35;
 constexpr std::uint8_t extendedRightCtrl = 0x04;
 constexpr std::uint8_t extendedRightAlt = 0x08;
 constexpr std::uint8_t extendedSysReq = 0x80;
-
-constexpr std::uint8_t high(std::uint16_t word) {
-    return static_cast<std::uint8_t>(word >> 8);
-}
-constexpr std::uint8_t low(std::uint16_t word) {
-    return static_cast<std::uint8_t>(word);
-}
 
 }  // namespace
 
@@ -60,17 +54,18 @@ void Keyboard::call(Registers& registers) {
 
 // A buffer word as a reading function returns it, or none when that function discards it.
 std::optional<std::uint16_t> Keyboard::asSeenBy(std::uint16_t word, KeyForm form) {
-    const bool marked = high(word) != 0 && low(word) == enhancedOnlyMark;
+    const std::uint8_t scanCode = Registers::high(word);
+    const std::uint8_t character = Registers::low(word);
+    const bool marked = scanCode != 0 && character == enhancedOnlyMark;
     if (form == KeyForm::enhanced) {
         return marked ? static_cast<std::uint16_t>(word & 0xFF00) : word;
     }
-    if (high(word) == greyKeyMark) {
-        const std::uint8_t scan = low(word) == '/' ? slashScanCode : enterScanCode;
-        return static_cast<std::uint16_t>((scan << 8) | low(word));
+    if (scanCode == greyKeyMark) {
+        const std::uint8_t scan = character == '/' ? slashScanCode : enterScanCode;
+        return static_cast<std::uint16_t>((scan << 8) | character);
     }
-    if (marked || high(word) > lastStandardScanCode) return std::nullopt;
-    if (high(word) != 0 && low(word) == greyKeyMark)
-        return static_cast<std::uint16_t>(word & 0xFF00);
+    if (marked || scanCode > lastStandardScanCode) return std::nullopt;
+    if (scanCode != 0 && character == greyKeyMark) return static_cast<std::uint16_t>(word & 0xFF00);
     return word;
 }
 

@@ -145,7 +145,7 @@ std::uint32_t storedPlaneByte(const ScanoutGeometry& geometry, std::uint32_t add
 }
 
 Rgb textColour(const Vga& vga, std::uint8_t colour) {
-    return toRgb(vga.dac().get(vga.attribute().dacIndex(colour)));
+    return shownColour(vga.dac(), vga.attribute().dacIndex(colour));
 }
 
 // The dot lines of a cell that the hardware cursor covers, its scan lines scaled from the

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "pc/memory.h"
+#include "pc/vga/dac_output.h"
 #include "pc/vga/vga.h"
 
 namespace pc {
@@ -80,21 +81,6 @@ struct TextCell {
 // page, not emulated) reads the pair at the even address below it.
 void scanTextCells(const Memory& memory, const ScanoutGeometry& geometry,
                    std::span<TextCell> cells);
-
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// A 6-bit DAC level as an 8-bit one: (level·255 + 31) / 63.
-constexpr std::uint8_t level8(std::uint8_t level6) {
-    return static_cast<std::uint8_t>((level6 * 255 + 31) / 63);
-}
-constexpr Rgb toRgb(DacColour colour) {
-    return Rgb{level8(colour.red), level8(colour.green), level8(colour.blue)};
-}
 
 // Whether blinking characters (and the cursor) are in their shown half of the blink cycle.
 enum class BlinkPhase { shown, hidden };

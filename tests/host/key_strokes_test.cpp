@@ -65,9 +65,12 @@ TEST_F(KeyStrokesThroughBios, SpecialKeysAndTheirScanCodes) {
         std::uint8_t code;
         std::uint16_t word;
     };
+    // A code that two keys give comes from the main block's key rather than the keypad's, and
+    // LF from Ctrl+J rather than Ctrl+Enter.
     const Case cases[] = {
         {0x1B, 0x011B}, {'\r', 0x1C0D}, {0x7F, 0x0E08}, {'\b', 0x0E08}, {'\t', 0x0F09},
         {3, 0x2E03},    {'S', 0x1F53},  {'s', 0x1F73},  {'~', 0x297E},  {0x00, 0x0300},
+        {'*', 0x092A},  {'+', 0x0D2B},  {'-', 0x0C2D},  {'\n', 0x240A},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.code);

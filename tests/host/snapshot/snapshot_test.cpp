@@ -243,6 +243,20 @@ TEST_F(StandardScreen, PngHoldsTheIndexesAndTheDacAsPalette) {
     }
 }
 
+// The picture shows what the screen showed, the DAC's pixel mask applied: index 40 stays in
+// the PNG, in the colour of entry 40 & 0Fh = 8. The record keeps the DAC's own entries.
+TEST_F(StandardScreen, PngShowsThePixelMaskWhileTheRecordKeepsTheEntries) {
+    machine.outb(pc::Dac::pixelMaskPort, 0x0F);
+    const host::Screen screen = host::captureScreen(machine);
+    const testpng::Image png = testpng::decode(host::snapshotPng(screen));
+    EXPECT_EQ(png.indexAt(40, 0), 40);
+    ASSERT_EQ(png.palette.size(), 256u);
+    EXPECT_EQ(png.palette[40], (pc::Rgb{32, 223, 0}));
+    nlohmann::json json = nlohmann::json::parse(host::snapshotJson(screen, facts));
+    EXPECT_EQ(json["dac"][40][0], 40);
+    EXPECT_EQ(json["dac"][40][1], 23);
+}
+
 TEST_F(StandardScreen, JsonHasNoTextInAGraphicsMode) {
     nlohmann::json json =
         nlohmann::json::parse(host::snapshotJson(host::captureScreen(machine), facts));

@@ -89,6 +89,26 @@ TEST(TerminalFrame, PictureInPaletteEntriesWithTheDacAsItsPalette) {
     EXPECT_EQ(direct.at(0, 0), host::TerminalCell{});
 }
 
+// With the DAC's pixel mask at 0Fh a pixel of colour 8Fh shows entry 0Fh: in colours of the
+// terminal's own, and as the entry 8Fh of a palette that holds that colour.
+TEST(TerminalFrame, ThePixelMaskPicksTheEntryThatAPixelShows) {
+    const auto machine = pictureMachine();
+    machine->memory().write8(0xA000, 0, 0x8F);
+    machine->vga().dac().set(0x8F, pc::DacColour{63, 0, 0});
+    machine->vga().dac().set(0x0F, pc::DacColour{0, 0, 63});
+    machine->outb(pc::Dac::pixelMaskPort, 0x0F);
+    const host::CellArea area = host::fourByThreeArea({80, 24});
+    const pc::Rgb entry0F{0, 0, 255};
+    const host::TerminalFrame direct =
+        host::composeFrame(*machine, {80, 24}, pc::BlinkPhase::shown);
+    EXPECT_EQ(direct.at(area.left, area.top).foreground, entry0F);
+    const host::TerminalFrame entries = host::composeFrame(
+        *machine, {80, 24}, pc::BlinkPhase::shown, host::PictureColours::paletteEntries);
+    EXPECT_EQ(entries.at(area.left, area.top).foreground, host::TerminalColour::ofEntry(0x8F));
+    ASSERT_TRUE(entries.palette);
+    EXPECT_EQ((*entries.palette)[0x8F], entry0F);
+}
+
 TEST(TerminalFrame, TextModeCellsInTheirColoursCentred) {
     const auto machine = std::make_unique<pc::Machine>();
     // White on blue, as the status screen writes it, at row 1, column 1.

@@ -556,6 +556,19 @@ TEST_F(TextPicture, ColoursGoThroughThePaletteAndTheDac) {
     }
 }
 
+// The DAC's pixel mask (3C6h) takes bits from the index before the lookup in the text modes
+// too: white on blue, entries 3Fh and 01h, shows light grey on blue with mask 07h, as a cell's
+// colours and in the picture.
+TEST_F(TextPicture, ThePixelMaskAppliesToTheTextColours) {
+    put(0, 0, 0xDB, 0x1F);
+    machine.vga().dac().setPixelMask(0x07);
+    const pc::CellColours colours = pc::cellColours(machine.vga(), 0x1F, pc::BlinkPhase::shown);
+    EXPECT_EQ(colours.foreground, lightGrey);
+    EXPECT_EQ(colours.background, blue);
+    render(pc::BlinkPhase::shown);
+    EXPECT_EQ(dotsOf(0, 0, lightGrey), 128);
+}
+
 // Bit 7 is the leftmost dot of a glyph line, and the lines run top to bottom.
 TEST_F(TextPicture, GlyphBitsMapToDots) {
     put(3, 5, 0x41, 0x1F);

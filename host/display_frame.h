@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -10,13 +9,6 @@
 
 namespace host {
 
-// The VGA's blink counter: blinking characters and the cursor change every 16 frames of the
-// 70 Hz text modes, so each phase lasts 16 / 70 s.
-constexpr std::chrono::microseconds blinkHalfPeriodUs{16 * 1'000'000 / 70};
-
-// The phase of the blink cycle at that time since the display was switched on.
-pc::BlinkPhase blinkPhaseAt(std::chrono::steady_clock::duration sinceStart);
-
 // Whether a frame's picture changes with the blink phase: the cursor, or blinking characters.
 enum class FrameBlink { steady, blinking };
 
@@ -25,10 +17,10 @@ constexpr std::uint32_t xrgb(pc::Rgb colour) {
     return std::uint32_t{colour.red} << 16 | std::uint32_t{colour.green} << 8 | colour.blue;
 }
 
-// One refresh of the emulated display: the scanned-out picture of the current mode, text modes
-// through the 8 × 16 font with the blink phase, the 256-colour modes through the DAC. The
-// buffers are kept from one refresh to the next. Reads the machine only through its atomic
-// accessors, so it may run beside the program.
+// One refresh of the emulated display, as the window and the page's canvas show it: the
+// scanned-out picture of the current mode, text modes through the 8 × 16 font with the blink
+// phase, the 256-colour modes through the DAC. The buffers are kept from one refresh to the
+// next. Reads the machine only through its atomic accessors, so it may run beside the program.
 class DisplayFrame {
   public:
     void scan(const pc::Machine& machine, pc::BlinkPhase phase);

@@ -1,4 +1,4 @@
-#include "host/window/frame_demand.h"
+#include "host/frame_demand.h"
 
 namespace host {
 

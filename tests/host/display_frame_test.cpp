@@ -1,15 +1,12 @@
-#include "host/window/window_frame.h"
+#include "host/display_frame.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 
 #include "pc/machine.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 void callVideoBios(pc::Machine& machine, std::uint16_t ax) {
     pc::Registers registers;
@@ -17,15 +14,7 @@ void callVideoBios(pc::Machine& machine, std::uint16_t ax) {
     machine.interrupt(0x10, registers);
 }
 
-TEST(WindowFrame, TheBlinkPhaseChangesEverySixteenFramesOfSeventyHertz) {
-    EXPECT_EQ(host::blinkPhaseAt(0ms), pc::BlinkPhase::shown);
-    EXPECT_EQ(host::blinkPhaseAt(228ms), pc::BlinkPhase::shown);
-    EXPECT_EQ(host::blinkPhaseAt(229ms), pc::BlinkPhase::hidden);
-    EXPECT_EQ(host::blinkPhaseAt(457ms), pc::BlinkPhase::hidden);
-    EXPECT_EQ(host::blinkPhaseAt(458ms), pc::BlinkPhase::shown);
-}
-
-TEST(WindowFrame, TheTextScreenAsEightBySixteenDotsInItsColours) {
+TEST(DisplayFrame, TheTextScreenAsEightBySixteenDotsInItsColours) {
     pc::Machine machine;
     // A white-on-blue full block at row 1, column 2.
     machine.memory().write8(0xB800, 2, 0xDB);
@@ -38,7 +27,7 @@ TEST(WindowFrame, TheTextScreenAsEightBySixteenDotsInItsColours) {
     EXPECT_EQ(frame.pixels()[8 + 5 * 640], 0xFFFFFFU);
 }
 
-TEST(WindowFrame, TheGraphicsModeThroughTheDacAsItStandsAtTheRefresh) {
+TEST(DisplayFrame, TheGraphicsModeThroughTheDacAsItStandsAtTheRefresh) {
     pc::Machine machine;
     callVideoBios(machine, 0x0013);
     machine.memory().write8(0xA000, 321, 7);
@@ -55,6 +44,22 @@ TEST(WindowFrame, TheGraphicsModeThroughTheDacAsItStandsAtTheRefresh) {
     for (const std::uint8_t level : {0, 63, 0}) machine.outb(pc::Dac::dataPort, level);
     frame.scan(machine, pc::BlinkPhase::shown);
     EXPECT_EQ(frame.pixels()[321], 0x00FF00U);
+}
+
+// The DAC's pixel mask applies to the index before the lookup, as on the VGA: with mask 0Fh a
+// pixel of colour 8Fh shows entry 0Fh, and a change of the mask alone shows at the refresh.
+TEST(DisplayFrame, ThePixelMaskPicksTheEntryThatAPixelShows) {
+    pc::Machine machine;
+    callVideoBios(machine, 0x0013);
+    machine.memory().write8(0xA000, 0, 0x8F);
+    machine.vga().dac().set(0x8F, pc::DacColour{63, 0, 0});
+    machine.vga().dac().set(0x0F, pc::DacColour{0, 0, 63});
+    host::DisplayFrame frame;
+    frame.scan(machine, pc::BlinkPhase::shown);
+    EXPECT_EQ(frame.pixels()[0], 0xFF0000U);
+    machine.outb(pc::Dac::pixelMaskPort, 0x0F);
+    frame.scan(machine, pc::BlinkPhase::shown);
+    EXPECT_EQ(frame.pixels()[0], 0x0000FFU);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/window/window_frame.h"
+#include "host/display_frame.h"
 #include "pc/vga/scanout.h"
 
 namespace host {

@@ -1,15 +1,10 @@
-#include "host/window/window_frame.h"
+#include "host/display_frame.h"
 
 #include <array>
 
 #include "pc/vga/font.h"
 
 namespace host {
-
-pc::BlinkPhase blinkPhaseAt(std::chrono::steady_clock::duration sinceStart) {
-    const auto halves = sinceStart / blinkHalfPeriodUs;
-    return halves % 2 == 0 ? pc::BlinkPhase::shown : pc::BlinkPhase::hidden;
-}
 
 void DisplayFrame::scan(const pc::Machine& machine, pc::BlinkPhase phase) {
     geometry_ = pc::scanoutGeometry(machine.vga());
@@ -46,10 +41,9 @@ void DisplayFrame::scanGraphics(const pc::Machine& machine) {
     indexes_.resize(pixels_.size());
     pc::scanIndexed(vga, geometry_, indexes_);
     // The DAC is read once a refresh: a palette change in the middle shows from the next.
+    const pc::ShownPalette colours = pc::shownPalette(vga.dac());
     std::array<std::uint32_t, pc::Dac::entryCount> palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = xrgb(pc::toRgb(vga.dac().get(static_cast<std::uint8_t>(i))));
-    }
+    for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = xrgb(colours[i]);
     for (std::size_t i = 0; i < indexes_.size(); ++i) pixels_[i] = palette[indexes_[i]];
 }
 
