@@ -27,8 +27,10 @@ export FERU_VIDEO=none
 # The machine as fast as the host allows, whatever the front end: the tests wait for what the
 # program does, never for the pace of a period machine.
 export FERU_SPEED=max
-# In the AddressSanitizer build: what libraries keep for good is not a leak of ours.
-export LSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# In the AddressSanitizer build: what libraries keep for good is not a leak of ours. A copy in
+# the work folder, which another user can read where the source tree may be root's alone.
+cp "$E2E_SOURCE/tests/lsan.supp" "$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
 
 fail() {
