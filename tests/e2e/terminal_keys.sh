@@ -84,8 +84,8 @@ expect_end "Esc after S" 0
 
 # A quick tile: the passes are soon over and the endless loop animates the picture. C clears
 # it; R draws it again, and the loop goes on. C again clears it for good: what the program
-# sends to the terminal from then on, through S (a gradient over the span, which colour 0 is
-# no part of) to Esc, the sentinel that ends it, draws no cell of the picture in a colour.
+# sends to the terminal from then on, through S (a gradient over the span, which leaves colour
+# 0 alone) to Esc, the sentinel that ends it, draws no cell of the picture in a colour.
 write_slow_tile 1
 start_feru3
 wait_for "endless loop" loop_animates
