@@ -1,10 +1,12 @@
-# The two commands of the quick start: make run, make test.
+# The two commands of the quick start: make run, make test; make check is the quick loop.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The compilers the layering test runs at a time: JOBS when it is given, else a modest 4.
+CHECK_JOBS ?= $(if $(filter command line environment,$(origin JOBS)),$(JOBS),4)
 # WERROR=ON (as CI sets it) stops every build at the first compiler warning.
 WERROR ?= OFF
 CMAKE_FLAGS ?=
-CONFIGURE = cmake -S . -DFERU_WERROR=$(WERROR) $(CMAKE_FLAGS)
+CONFIGURE = cmake -S . -DFERU_WERROR=$(WERROR) -DFERU_CHECK_JOBS=$(CHECK_JOBS) $(CMAKE_FLAGS)
 # The fuzz targets: clang with libFuzzer, how long make fuzz runs each, and make test's short run.
 FUZZ_CC ?= clang-19
 FUZZ_CXX ?= clang++-19
@@ -19,7 +21,7 @@ WEB_SITE = $(WEB_BUILD)/site
 # make install puts the programs into PREFIX/bin (DESTDIR, when set, is put before it).
 PREFIX ?= /usr/local
 
-.PHONY: run test test-runs install deps build build-asan build-tsan build-fuzz fuzz clean format \
+.PHONY: run test test-runs check install deps build build-asan build-tsan build-fuzz fuzz clean format \
 	format-check web serve
 
 deps:
@@ -85,6 +87,14 @@ install:
 
 run: build
 	@scripts/run-feru3.sh $(BUILD)
+
+# The quick loop before the whole suite: the native build, the unit tests in one run of their
+# binary, then the end-to-end tests (label e2e) JOBS at a time.
+check: build
+	@echo "== unit tests"
+	@cd $(BUILD)/tests && ./unit_tests --gtest_brief=1
+	@echo "== end-to-end tests"
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L e2e
 
 # The whole suite, then again under AddressSanitizer with UndefinedBehaviorSanitizer, then the
 # parts that run threads (test suites named ...Threads, and the end-to-end tests) under

@@ -38,6 +38,7 @@
 #include "bench/terminal/paced_link.h"
 #include "bench/terminal/program_on_pty.h"
 #include "bench/terminal/simulated_terminal.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -75,27 +76,18 @@ struct TerminalKind {
     std::optional<std::string> colorterm;
 };
 
-// The temporary directory of the sample block, removed on every way out.
+// The sample block in a temporary directory, removed on every way out.
 class SampleBlock {
   public:
-    SampleBlock() {
-        char pattern[] = "/tmp/feru-terminal-benchmark-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-        directory_ = pattern;
-        const std::string command =
-            std::string(FERU_SAMPLE_BLOCK_COMMAND) + " " + directory_.string() + " >/dev/null";
+    SampleBlock() : directory_("feru-terminal-benchmark") {
+        const std::string command = std::string(FERU_SAMPLE_BLOCK_COMMAND) + " " +
+                                    directory_.path().string() + " >/dev/null";
         if (std::system(command.c_str()) != 0) throw std::runtime_error(command + " failed");
     }
-    SampleBlock(const SampleBlock&) = delete;
-    SampleBlock& operator=(const SampleBlock&) = delete;
-    ~SampleBlock() {
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
 
   private:
-    std::filesystem::path directory_;
+    testsupport::TemporaryDirectory directory_;
 };
 
 // The program, the line and the terminal at its far end, moved along together.

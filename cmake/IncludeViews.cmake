@@ -1,7 +1,8 @@
 # Each layer's library compiles against a view of the tree that holds only the headers its
-# layer may include: a folder of links to them, made at configure time. An include that reaches
-# past the layer, directly or through another header, names a file that is not there and fails
-# to compile. (Programs, tests, tools and benchmarks see the whole tree.)
+# layer may include: a folder of links to them, made at configure time from the table of the
+# layers (cmake/layers.txt). An include that reaches past the layer, directly or through another
+# header, names a file that is not there and fails to compile. (Programs, tests, tools and
+# benchmarks see the whole tree.)
 #
 # feru_include_view(NAME FOLDERS folder... FILES header...) makes the view NAME of every
 # header under the folders and the headers named, and sets FERU_VIEW_NAME to its root.
@@ -26,20 +27,31 @@ function(feru_include_view name)
     set(FERU_VIEW_${name} ${root} PARENT_SCOPE)
 endfunction()
 
-# The headers that a layer above may include of a layer below: its interface.
-set(FERU_ERRORS_INTERFACE errors/run_time_error.h)
-# The DOS file calls, and the plain values that they take, are all the core sees of the PC.
-set(FERU_DOS_FILE_INTERFACE pc/dos/dos_file_calls.h pc/dos/dos_errors.h pc/registers.h)
-set(FERU_CONSOLE_INTERFACE console/console.h console/error_names.h)
-# What the display backends take of the console besides: its notes and its video BIOS calls.
-set(FERU_CONSOLE_DISPLAY_INTERFACE console/display_notes.h console/video_bios_calls.h)
-set(FERU_DISPLAY_INTERFACE display/display.h)
-
-feru_include_view(errors FOLDERS errors)
-feru_include_view(pc FOLDERS pc)
-feru_include_view(host FOLDERS host pc)
-feru_include_view(console FOLDERS console pc FILES ${FERU_ERRORS_INTERFACE})
-feru_include_view(display FOLDERS display pc FILES ${FERU_ERRORS_INTERFACE}
-    ${FERU_CONSOLE_INTERFACE} ${FERU_CONSOLE_DISPLAY_INTERFACE})
-feru_include_view(core FOLDERS core FILES ${FERU_ERRORS_INTERFACE} ${FERU_DOS_FILE_INTERFACE}
-    ${FERU_CONSOLE_INTERFACE} ${FERU_DISPLAY_INTERFACE})
+# A view for each layer of the table: its folders, and the headers of the interfaces it uses.
+set(FERU_LAYERS_TABLE ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FERU_LAYERS_TABLE})
+file(STRINGS ${FERU_LAYERS_TABLE} FERU_LAYERS_ROWS REGEX "^(interface|layer) ")
+foreach(row ${FERU_LAYERS_ROWS})
+    string(REGEX REPLACE " +" ";" words "${row}")
+    list(POP_FRONT words kind name)
+    if(kind STREQUAL "interface")
+        set(FERU_INTERFACE_${name} ${words})
+        continue()
+    endif()
+    list(POP_FRONT words check)
+    list(FIND words uses uses_at)
+    set(interfaces "")
+    if(uses_at GREATER -1)
+        math(EXPR first_interface "${uses_at} + 1")
+        list(SUBLIST words ${first_interface} -1 interfaces)
+        list(SUBLIST words 0 ${uses_at} words)
+    endif()
+    set(files "")
+    foreach(interface ${interfaces})
+        if(NOT DEFINED FERU_INTERFACE_${interface})
+            message(FATAL_ERROR "layer ${name}: no interface ${interface} in ${FERU_LAYERS_TABLE}")
+        endif()
+        list(APPEND files ${FERU_INTERFACE_${interface}})
+    endforeach()
+    feru_include_view(${name} FOLDERS ${words} FILES ${files})
+endforeach()

@@ -6,40 +6,50 @@ through the compiler's preprocessor (-H lists every header opened, nested by dep
 bottom layers, whose files include only their own folder and those below, are checked by their
 direct includes, which is the same for them.
 
-Run: check-layering.py SOURCE_TREE [COMPILER]; prints each violation with its chain, exits 1.
+The layers, their folders and the headers they may take of the layers below come from the table
+that the build's include views are made of, cmake/layers.txt.
+
+Run: check-layering.py SOURCE_TREE [COMPILER] [--jobs N]; prints each violation with its chain,
+exits 1.
 """
 
+import argparse
 import concurrent.futures
 import os
 import re
 import subprocess
 import sys
 
-# The headers a layer above may take of a layer below: its interface.
-ERRORS = {"errors/run_time_error.h"}
-DOS_FILE_CALLS = {"pc/dos/dos_file_calls.h", "pc/dos/dos_errors.h", "pc/registers.h"}
-CONSOLE = {"console/console.h", "console/error_names.h"}
-# What the display backends take of the console besides: its notes and its video BIOS calls.
-CONSOLE_FOR_DISPLAYS = {"console/display_notes.h", "console/video_bios_calls.h"}
-DISPLAY = {"display/display.h"}
+LAYERS_TABLE = os.path.join("cmake", "layers.txt")
 
-# For each layer: the folders whose headers it may use, and the single headers besides.
-LAYERS = {
-    "errors": ({"errors"}, set()),
-    "console": ({"console", "pc"}, ERRORS),
-    "display": ({"display", "pc"}, ERRORS | CONSOLE | CONSOLE_FOR_DISPLAYS),
-    "core": ({"core"}, ERRORS | DOS_FILE_CALLS | CONSOLE | DISPLAY),
-}
-# Checked by their direct includes: the folders each may include.
-BOTTOM = {"pc": {"pc"}, "host": {"host", "pc"}}
+
+def read_layers(tree: str) -> tuple:
+    """The layers of the table: those checked along whole chains and those by their direct
+    includes, each with the folders whose headers it may use and the single headers besides."""
+    interfaces, chained, direct = {}, {}, {}
+    with open(os.path.join(tree, LAYERS_TABLE), encoding="utf-8") as table:
+        for line in table:
+            words = line.split()
+            if not words or words[0] not in ("interface", "layer"):
+                continue
+            if words[0] == "interface":
+                interfaces[words[1]] = set(words[2:])
+                continue
+            name, check, rest = words[1], words[2], words[3:]
+            at = rest.index("uses") if "uses" in rest else len(rest)
+            folders, uses = rest[:at], rest[at + 1:]
+            headers = set().union(*(interfaces[interface] for interface in uses))
+            (chained if check == "chain" else direct)[name] = (set(folders), headers)
+    return chained, direct
+
 
 POSIX = re.compile(r"^(unistd|fcntl|poll|termios|pthread|dirent|dlfcn|sched|semaphore|spawn|"
                    r"syslog|pwd|grp|netdb|arpa/.*|netinet/.*|sys/.*)\.h$")
 QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
-def allowed(layer: str, header: str) -> bool:
-    folders, files = LAYERS[layer]
+def allowed(layers: dict, layer: str, header: str) -> bool:
+    folders, files = layers[layer]
     return header.split("/")[0] in folders or header in files
 
 
@@ -61,7 +71,7 @@ def chain_of(tree: str, compiler: str, path: str) -> list:
     return opened
 
 
-def check_chain(tree: str, compiler: str, layer: str, path: str) -> list:
+def check_chain(tree: str, compiler: str, layers: dict, layer: str, path: str) -> list:
     problems = []
     stack = [path]
     # Below a header that is reported, what it opens is not reported again.
@@ -78,21 +88,21 @@ def check_chain(tree: str, compiler: str, layer: str, path: str) -> list:
         reported_depth = None
         ours = not os.path.isabs(header)
         system = re.sub(r"^.*?/include/([a-z0-9_]+-linux-gnu/)?", "", header)
-        if (ours and not allowed(layer, header)) or (
+        if (ours and not allowed(layers, layer, header)) or (
                 not ours and not os.path.isabs(parent) and layer == "core" and POSIX.match(system)):
             problems.append(f"{layer}: {' -> '.join(stack)}")
             reported_depth = depth
     return problems
 
 
-def check_direct(tree: str, layer: str, path: str) -> list:
+def check_direct(tree: str, folders: set, layer: str, path: str) -> list:
     problems = []
     with open(os.path.join(tree, path), encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             match = QUOTED_INCLUDE.match(line)
             if match:
                 folder = match.group(1).split("/")[0]
-                if folder not in BOTTOM[layer]:
+                if folder not in folders:
                     problems.append(f"{layer}: {path}:{number}: {match.group(1)}")
     return problems
 
@@ -106,15 +116,21 @@ def files_of(tree: str, folder: str) -> list:
 
 
 def main() -> int:
-    tree = os.path.abspath(sys.argv[1])
-    compiler = sys.argv[2] if len(sys.argv) > 2 else "c++"
+    parser = argparse.ArgumentParser(description="The layers, checked along whole include chains.")
+    parser.add_argument("tree")
+    parser.add_argument("compiler", nargs="?", default="c++")
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1),
+                        help="compilers run at a time (default: 4, or fewer cores)")
+    arguments = parser.parse_args()
+    tree = os.path.abspath(arguments.tree)
+    chained, direct = read_layers(tree)
     problems = []
-    for layer in BOTTOM:
+    for layer, (folders, _) in direct.items():
         for path in files_of(tree, layer):
-            problems += check_direct(tree, layer, path)
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
-        jobs = [pool.submit(check_chain, tree, compiler, layer, path)
-                for layer in LAYERS for path in files_of(tree, layer)]
+            problems += check_direct(tree, folders, layer, path)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, arguments.jobs)) as pool:
+        jobs = [pool.submit(check_chain, tree, arguments.compiler, chained, layer, path)
+                for layer in chained for path in files_of(tree, layer)]
         for job in jobs:
             problems += job.result()
     for problem in problems:

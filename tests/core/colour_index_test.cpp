@@ -48,9 +48,10 @@ TEST(ColourSpanOfIndexes, GrowsToEveryIndexDrawn) {
 }
 
 TEST(ColourSpanOfIndexes, ZeroRaisesHighButNeverLowersLow) {
-    ColourSpan span = emptySpan;
+    // Its low above 0 and its high below, so that the zero's colour 0 could move either end.
+    ColourSpan span{.low = 1, .high = -3};
     colourIndex(0, -100, 20, span);
-    EXPECT_EQ(span, (ColourSpan{.low = 255, .high = 0}));
+    EXPECT_EQ(span, (ColourSpan{.low = 1, .high = 0}));
 }
 
 TEST(ColourSpanOfIndexes, NegativeIndexesLowerLow) {

@@ -136,12 +136,16 @@ user_tool=$tool
 if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$work"
     cp "$tool" "$work/relief-tiles" && user_tool="$work/relief-tiles"
-    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    as_user=("${other_user[@]}")
 fi
-"${as_user[@]}" "$user_tool" import block.tif --dir locked >out 2>err
-expect_status "unwritable directory" 1 $?
-expect_one_line "unwritable directory" err '^relief-tiles: cannot create a file in locked: Permission denied$'
-[ -z "$(ls -A locked)" ] || fail "unwritable directory: left behind: $(ls -A locked)"
+if [ "$(id -u)" -ne 0 ] || other_user_reaches "$user_tool"; then
+    "${as_user[@]}" "$user_tool" import block.tif --dir locked >out 2>err
+    expect_status "unwritable directory" 1 $?
+    expect_one_line "unwritable directory" err '^relief-tiles: cannot create a file in locked: Permission denied$'
+    [ -z "$(ls -A locked)" ] || fail "unwritable directory: left behind: $(ls -A locked)"
+else
+    echo "unwritable directory: skipped: user nobody cannot reach $user_tool"
+fi
 
 # A disk that fills up: the file size limit, smaller than a tile, stands in for it (its signal
 # ignored, so that the write fails instead); the temporary file goes with the failure.

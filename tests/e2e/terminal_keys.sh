@@ -83,18 +83,38 @@ tmx send-keys -t feru Escape
 expect_end "Esc after S" 0
 
 # A quick tile: the passes are soon over and the endless loop animates the picture. C clears
-# it, for good; R draws it again, and the loop goes on; Esc ends it.
+# it; R draws it again, and the loop goes on. C again clears it for good: what the program
+# sends to the terminal from then on, through S (a gradient over the span, which leaves colour
+# 0 alone) to Esc, the sentinel that ends it, draws no cell of the picture in a colour.
 write_slow_tile 1
 start_feru3
 wait_for "endless loop" loop_animates
 tmx send-keys -t feru c
 wait_for "C in the endless loop" picture_is_black
-sleep 0.3
-picture_is_black || fail "C in the endless loop: the picture came back without R"
 tmx send-keys -t feru r
 wait_for "R in the endless loop" picture_in_colour
 wait_for "endless loop after R" loop_animates
-tmx send-keys -t feru Escape
+tmx send-keys -t feru c
+wait_for "C again" picture_is_black
+tmx pipe-pane -O -t feru "cat >'$work/after-clear'"
+wait_for "the pane's output recorded" test -e "$work/after-clear"
+tmx send-keys -t feru s Escape
 expect_end "Esc in the endless loop" 0
+tmx pipe-pane -t feru
 pane_shows "▀" && fail "Esc in the endless loop: the picture is still shown"
+python3 - "$work/after-clear" <<'PY' || fail "C in the endless loop: the picture came back without R"
+import re, sys
+# The colours of the cells as the SGR sequences set them, and each half block drawn in them.
+stream = open(sys.argv[1], "rb").read().decode("utf-8", "replace")
+black = {"2;0;0;0", "5;0", "5;16"}
+colours = {"38": "2;0;0;0", "48": "2;0;0;0"}
+for sgr, text in re.findall(r"\x1b\[([0-9;]*)m|(▀)", stream):
+    if text:
+        assert colours["38"] in black and colours["48"] in black, colours
+    elif sgr in ("", "0"):
+        colours = {"38": "2;0;0;0", "48": "2;0;0;0"}
+    else:
+        for found in re.finditer(r"(?:^|;)([34]8);(2;[0-9]+;[0-9]+;[0-9]+|5;[0-9]+)", sgr):
+            colours[found.group(1)] = found.group(2)
+PY
 finish

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal host shows FERU-3's status screen in its colours, 24-bit or the 256-colour
-# fallback, centred and following a resize; F1 and Ctrl-C change nothing; Esc ends the program
+# fallback, centred and following a resize; F1 and Ctrl-C do nothing; Esc ends the program
 # from the survey, leaving nothing behind; what a fatal report leaves on the text screen stays
 # visible after the end.
 source "$E2E_SOURCE/tests/e2e/lib/common.sh"
@@ -19,12 +19,6 @@ write_endless_tile
 COLORTERM=truecolor
 start_feru3
 wait_for "24-bit status screen" status_screen_in "48;2;0;0;170" "38;2;255;255;255"
-# Keys that are no command: a function key, Ctrl-C (an ordinary key, not an interrupt), a
-# cursor key. The survey goes on with its status screen.
-tmx send-keys -t feru F1 C-c Up
-sleep 0.5
-program_running || fail "F1, Ctrl-C and Up: the program ended with status $(feru3_status)"
-pane_shows " READING DATA-FILE : 30089.30S" || fail "F1, Ctrl-C and Up: the status screen went"
 # A resize is followed: the 80 x 25 screen stays centred, its file line from column 20.
 file_line_at() { pane_text | grep -qE -- "^ {$1} READING DATA-FILE : 30089\.30S"; }
 file_line_at 29 || fail "100 x 40: the file line is not at column 30 of the pane"
@@ -40,6 +34,15 @@ pane_shows "READING DATA-FILE" && fail "Esc in the survey: the status screen is 
 COLORTERM=
 start_feru3
 wait_for "256-colour status screen" status_screen_in "48;5;19" "38;5;231"
+# Keys that are no command: a function key, Ctrl-C (an ordinary key, not an interrupt), a
+# cursor key. C after them, the sentinel, clears the status screen to its blue for good (the
+# endless tile's survey opens no other tile to write its lines again): once that shows, the
+# keys before it have been taken, and neither ended the survey nor held it.
+tmx send-keys -t feru F1 C-c Up C
+cleared_or_ended() { program_ended || ! pane_shows "READING DATA-FILE"; }
+wait_for "F1, Ctrl-C and Up, then C" cleared_or_ended
+program_running || fail "F1, Ctrl-C and Up: the program ended with status $(feru3_status)"
+pane_colours | grep -qF -- $'\e[48;5;19m' || fail "F1, Ctrl-C and Up, then C: no blue screen"
 tmx send-keys -t feru Escape
 expect_end "Esc in the 256-colour survey" 0
 

@@ -15,6 +15,17 @@ start_xvfb
 points='[(x, y) for x in range(8, 640, 40) for y in range(6, 480, 30)]'
 last_drawn='(600, 30)'
 
+# screenshot NAME: F12's screenshot of the emulated screen, once its line says it is written,
+# as $work/NAME.png.
+screenshot() {
+    local taken
+    taken=$(grep -c "screenshot .*\.png" "$work/console")
+    press F12
+    one_more() { [ "$(grep -c "screenshot .*\.png" "$work/console")" -gt "$taken" ]; }
+    wait_until "F12: a screenshot" one_more || return
+    mv "$(grep -o "screenshot .*\.png" "$work/console" | tail -n 1 | cut -d' ' -f2-)" "$work/$1.png"
+}
+
 # in_text_mode PREFIX: whether the snapshot at the end shows a text mode.
 in_text_mode() {
     python3 -c 'import json, sys; sys.exit(json.load(open(sys.argv[1]))["graphics"])' "$1.json"
@@ -42,17 +53,17 @@ press c
 wait_for_picture "C: the picture cleared" <<PY
 all(image.rgb(x, y) == (0, 0, 0) for x, y in $points)
 PY
-# F1 is no command: the cleared screen stays black, since colour 0 is never animated, and R
-# after it is taken as R, so that F1 neither ended the program nor held it.
+# F1 is no command: the cleared screen stays black, since colour 0 is never animated, as the
+# screenshot after it (F12, the window's, awaited by its line) shows whole; and R after it is
+# taken as R, so that F1 neither ended the program nor held it.
 press F1
-sleep 0.5
-capture after_f1
-python3 - "$lib" "$work/after_f1.xwd" "$points" <<'PY' || fail "F1: the screen changed"
+screenshot after_f1 || exit 1
+python3 - "$lib" "$work/after_f1.png" <<'PY' || fail "F1: the screen changed"
 import sys
 sys.path.insert(0, sys.argv[1])
-import xwd
-image = xwd.read_xwd(sys.argv[2])
-assert all(image.rgb(x, y) == (0, 0, 0) for x, y in eval(sys.argv[3]))
+import snapshot
+shot = snapshot.read_png(sys.argv[2])
+assert all(shot.rgb(x, y) == (0, 0, 0) for x in range(shot.width) for y in range(shot.height))
 PY
 
 press r
@@ -61,15 +72,24 @@ image.rgb(*$last_drawn) != (0, 0, 0)
 PY
 
 # P holds the program until the next key, which it takes, Esc included: the palette stands
-# still, then the loop goes on.
+# still, two screenshots one after the other the same, then the loop goes on.
 palette_still() {
-    capture held
-    sleep 0.3
-    capture still_held
-    cmp -s "$work/held.xwd" "$work/still_held.xwd"
+    screenshot still_held || return
+    python3 - "$lib" "$work/held.png" "$work/still_held.png" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import snapshot
+held, still = (snapshot.read_png(name) for name in sys.argv[2:])
+sys.exit(held.rgb_rows() != still.rgb_rows())
+PY
+    local same=$?
+    mv "$work/still_held.png" "$work/held.png"
+    return $same
 }
 press p
+screenshot held || exit 1
 wait_until "P: the palette stands still" palette_still
+capture held
 press Escape
 wait_for_picture "Esc after P: the palette animated again" <<PY
 any(image.rgb(x, y) != __import__("xwd").read_xwd("$work/held.xwd").rgb(x, y) for x, y in $points)

@@ -26,10 +26,12 @@ capture window
 press F12
 screenshot_named() { grep -qF "FERU-3: screenshot $(pwd -P)/feru-0001.png" "$work/console"; }
 wait_until "F12: a screenshot named" screenshot_named || cat "$work/console" >&2
+# Alt+Enter into full screen and out, each awaited by its own effect on the window, the whole
+# screen and then the window's own size again.
 press alt+Return
-sleep 0.5
+wait_for_picture "Alt+Enter: full screen" <<<'(image.width, image.height) == (1024, 768)'
 press alt+Return
-sleep 0.5
+wait_for_picture "Alt+Enter again: the window back" <<<'(image.width, image.height) == (640, 480)'
 # Had F12 or Alt+Enter reached the keyboard, the prompt would have taken it and ended the run.
 kill -0 "$program_pid" 2>/dev/null || fail "F12 or Alt+Enter reached the program"
 

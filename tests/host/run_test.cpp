@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "tests/support/without_settings.h"
+
 namespace {
 
 // A wrong setting stops everything before the machine is built: one line, status 2.
 TEST(Run, UnknownSettingStopsBeforeTheProgramStarts) {
+    const testsupport::WithoutSettings withoutSettings;
     struct Case {
         const char* variable;
         const char* value;
@@ -39,6 +42,7 @@ TEST(Run, UnknownSettingStopsBeforeTheProgramStarts) {
 
 // A mistyped setting is warned about, and the program runs all the same.
 TEST(Run, UnknownSettingIsWarnedAboutAndTheProgramRuns) {
+    const testsupport::WithoutSettings withoutSettings;
     setenv("FERU_VIDEO", "none", 1);
     setenv("FERU_VIDOE", "window", 1);
     char name[] = "FERU-3";

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <thread>
 
 namespace {
 
@@ -46,15 +45,33 @@ class TickCounter {
     std::atomic<int> count_{0};
 };
 
+// Another machine's timer, as a clock that the tests wait on: its ticks are the sentinel that
+// time enough has passed for the timer under test to have ticked, had it been going.
+class ReferenceClock {
+  public:
+    ReferenceClock() : ticks_(machine_), timer_(machine_) {}
+    // Waits for n more ticks of its own; halting wakes on every delivered interrupt, so this
+    // waits without spinning.
+    void waitTicks(int n) {
+        const int until = ticks_.count() + n;
+        while (ticks_.count() < until) machine_.interrupts().halt();
+    }
+
+  private:
+    pc::Machine machine_;
+    TickCounter ticks_;
+    host::TimerThread timer_;
+};
+
 TEST(TimerThreads, RaisesTheTimerInterruptUntilStopped) {
     pc::Machine machine;
     TickCounter ticks(machine);
     host::TimerThread timer(machine);
-    // Halting wakes on every delivered interrupt, so this waits without spinning.
     while (ticks.count() < 3) machine.interrupts().halt();
     timer.stop();
     const int counted = ticks.count();
-    std::this_thread::sleep_for(3 * host::timeOfTick(1));
+    ReferenceClock clock;
+    clock.waitTicks(3);
     EXPECT_EQ(ticks.count(), counted);
 }
 
@@ -66,7 +83,9 @@ TEST(TimerThreads, TicksHeldOffByDisabledInterruptsArriveOnce) {
     host::TimerThread timer(machine);
     {
         auto interruptsOff = machine.interrupts().disable();
-        std::this_thread::sleep_for(5 * host::timeOfTick(1));
+        // Started after the timer under test, so that five of its ticks have fallen due there.
+        ReferenceClock clock;
+        clock.waitTicks(5);
         EXPECT_EQ(ticks.count(), 0);
     }
     const auto enabled = std::chrono::steady_clock::now();

@@ -1,21 +1,31 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace testsupport {
 
-// A directory of the test's own, removed with everything in it when the test ends.
+// A directory of its own under the system's temporary folder, removed with everything in it
+// when the object goes. One that cannot be made is an exception that names the folder and the
+// reason, rather than a directory named by whatever the pattern was left holding.
 class TemporaryDirectory {
   public:
-    TemporaryDirectory() {
-        std::string pattern = testing::TempDir() + "feru-test-XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
+    explicit TemporaryDirectory(std::string_view prefix = "feru-test") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(),
+                                    "cannot make a temporary directory " + pattern);
+        }
+        path_ = pattern;
     }
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;

@@ -18,13 +18,19 @@ patience_s=${E2E_PATIENCE:-60}
 
 lib="$E2E_SOURCE/tests/e2e/lib"
 work=$(mktemp -d)
+# None of the caller's settings: every FERU_ name the caller exported, known or not, is gone,
+# so that what the programs do, and warn about, is the script's alone.
+while read -r name; do
+    case $name in FERU_*) unset "$name" ;; esac
+done < <(compgen -e)
 export FERU_VIDEO=none
 # The machine as fast as the host allows, whatever the front end: the tests wait for what the
 # program does, never for the pace of a period machine.
 export FERU_SPEED=max
-unset FERU_ADAPTER FERU_SNAPSHOT FERU_WARNED
-# In the AddressSanitizer build: what libraries keep for good is not a leak of ours.
-export LSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# In the AddressSanitizer build: what libraries keep for good is not a leak of ours. A copy in
+# the work folder, which another user can read where the source tree may be root's alone.
+cp "$E2E_SOURCE/tests/lsan.supp" "$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 failed=0
 
 fail() {
@@ -41,7 +47,13 @@ leave() {
     trap - EXIT TERM HUP INT
     local n
     for ((n = ${#exit_commands[@]} - 1; n >= 0; n--)); do eval "${exit_commands[n]}"; done
-    if [ -n "${KEEP_WORK:-}" ]; then echo "kept $work" >&2; else rm -rf "$work"; fi
+    # KEEP_WORK=failed keeps the work folder of a script that fails, any other value every
+    # script's; the folder is named on standard error.
+    if [ -n "${KEEP_WORK:-}" ] && { [ "$KEEP_WORK" != failed ] || [ "$status" -ne 0 ]; }; then
+        echo "kept $work" >&2
+    else
+        rm -rf "$work"
+    fi
     exit "$status"
 }
 trap leave EXIT
@@ -107,6 +119,13 @@ frozen_clock() {
     TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
         faketime -f '2026-01-01 12:00:00' env "$@"
 }
+
+# Another user than root, for the cases where file permissions must hold (root passes them
+# by): "${other_user[@]}" COMMAND... runs the command as nobody; other_user_reaches PROGRAM
+# says whether nobody can run it, every folder on the way open to it (not so in a TMPDIR of
+# root's own).
+other_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+other_user_reaches() { "${other_user[@]}" test -x "$1"; }
 
 finish() {
     [ $failed -eq 0 ] && echo "ok"

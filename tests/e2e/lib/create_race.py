@@ -12,8 +12,9 @@ import subprocess
 import sys
 import time
 
+import other_user
+
 TILE = "30089.30S"
-NOBODY = 65534
 ROUNDS = 5
 AT_ONCE = 10
 UMASKS = (0o222, 0o277)
@@ -29,9 +30,7 @@ def as_user(mask: int, unprivileged: bool):
     def setup() -> None:
         os.umask(mask)
         if unprivileged:
-            os.setgroups([])
-            os.setgid(NOBODY)
-            os.setuid(NOBODY)
+            other_user.become_nobody()
     return setup
 
 
@@ -90,11 +89,15 @@ def main() -> int:
     users = [False]
     if os.geteuid() == 0:
         # Root opens past the permission bits; another user meets them.
-        users.append(True)
         os.chmod(work, 0o711)
         reachable = os.path.join(work, "race-" + os.path.basename(program))
         shutil.copy2(program, reachable)
         os.chmod(reachable, 0o755)
+        if other_user.reaches(reachable):
+            users.append(True)
+        else:
+            print(f"runs racing as another user: skipped: {other_user.out_of_reach(reachable)}",
+                  flush=True)
     failed = False
     for unprivileged in users:
         for mask in UMASKS:

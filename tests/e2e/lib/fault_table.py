@@ -19,6 +19,8 @@ import sys
 import time
 from typing import Callable, Optional
 
+import other_user
+
 FIRST_TILE = "30089.30S"
 SECOND_TILE = "30090.30S"
 # A field above 32767 in the second sample: the survey ends in the Overflow report.
@@ -218,9 +220,6 @@ CASES = [
          error=r"^FERU-3: cannot write locked/shot\.(png|json): Permission denied\n$"),
 ]
 
-NOBODY = 65534
-
-
 # Files longer than this are compared by their size, time and ends, not read whole.
 LARGEST_COMPARED = 1 << 20
 
@@ -300,9 +299,7 @@ def run(program: str, case: Case, here: str, outside: str, patience: float) -> l
         for fd in case.closed:
             os.close(fd)
         if case.unprivileged and os.geteuid() == 0:
-            os.setgroups([])
-            os.setgid(NOBODY)
-            os.setuid(NOBODY)
+            other_user.become_nobody()
 
     process = subprocess.Popen([program], cwd=here, env=env, stdin=stdin, stdout=stdout,
                                stderr=stderr, preexec_fn=without_descriptors)
@@ -379,8 +376,14 @@ def main() -> int:
     unprivileged_program = os.path.join(work, os.path.basename(program))
     shutil.copy2(program, unprivileged_program)
     os.chmod(unprivileged_program, 0o755)
+    os.chmod(work, 0o711)
+    other_user_runs = os.geteuid() != 0 or other_user.reaches(unprivileged_program)
     for number, case in enumerate(CASES):
         if chosen and case.name not in chosen:
+            continue
+        if case.unprivileged and not other_user_runs:
+            print(f"{case.name:45} skipped: {other_user.out_of_reach(unprivileged_program)}",
+                  flush=True)
             continue
         base = os.path.join(work, f"case{number}")
         here, outside = os.path.join(base, "here"), os.path.join(base, "outside")
@@ -388,8 +391,7 @@ def main() -> int:
         os.makedirs(outside)
         if case.unprivileged:
             # Another user finds the way to the case's folder.
-            for folder in (work, base):
-                os.chmod(folder, 0o711)
+            os.chmod(base, 0o711)
         try:
             problems = run_case(unprivileged_program if case.unprivileged else program, case,
                                 here, outside, base, patience)
