@@ -31,8 +31,8 @@ set(FERU_ERRORS_INTERFACE errors/run_time_error.h)
 # The DOS file calls, and the plain values that they take, are all the core sees of the PC.
 set(FERU_DOS_FILE_INTERFACE pc/dos/dos_file_calls.h pc/dos/dos_errors.h pc/registers.h)
 set(FERU_CONSOLE_INTERFACE console/console.h console/error_names.h)
-# What the display backends take of the console besides: its notes and its video BIOS calls.
-set(FERU_CONSOLE_DISPLAY_INTERFACE console/display_notes.h console/video_bios_calls.h)
+# What the display backends take of the console besides: its notes of the modes they set.
+set(FERU_CONSOLE_DISPLAY_INTERFACE console/display_notes.h)
 set(FERU_DISPLAY_INTERFACE display/display.h)
 
 feru_include_view(errors FOLDERS errors)

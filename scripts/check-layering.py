@@ -19,8 +19,8 @@ import sys
 ERRORS = {"errors/run_time_error.h"}
 DOS_FILE_CALLS = {"pc/dos/dos_file_calls.h", "pc/dos/dos_errors.h", "pc/registers.h"}
 CONSOLE = {"console/console.h", "console/error_names.h"}
-# What the display backends take of the console besides: its notes and its video BIOS calls.
-CONSOLE_FOR_DISPLAYS = {"console/display_notes.h", "console/video_bios_calls.h"}
+# What the display backends take of the console besides: its notes of the modes they set.
+CONSOLE_FOR_DISPLAYS = {"console/display_notes.h"}
 DISPLAY = {"display/display.h"}
 
 # For each layer: the folders whose headers it may use, and the single headers besides.
