@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "console/service_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
-#include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 
 namespace console {
@@ -29,9 +29,9 @@ std::optional<std::uint8_t> displayCombinationCode(pc::Machine& machine) {
     pc::Registers query;
     query.setAh(pc::videoFunctions::displayCombination);
     query.setAl(0);  // read
-    machine.interrupt(pc::vectors::video, query);
-    if (query.al() != pc::videoFunctions::displayCombination) return std::nullopt;
-    return query.bl();
+    const pc::Registers answer = callVideo(machine, query);
+    if (answer.al() != pc::videoFunctions::displayCombination) return std::nullopt;
+    return answer.bl();
 }
 
 // Int 10h 12h/10h: an EGA or later BIOS overwrites BL's 10h with its memory size.
@@ -39,8 +39,7 @@ bool egaBiosAnswers(pc::Machine& machine) {
     pc::Registers query;
     query.setAh(pc::videoFunctions::alternateSelect);
     query.setBl(egaInformationSubfunction);
-    machine.interrupt(pc::vectors::video, query);
-    return query.bl() != egaInformationSubfunction;
+    return callVideo(machine, query).bl() != egaInformationSubfunction;
 }
 
 AdapterFamily fromDisplayCombination(std::uint8_t code) {

@@ -37,7 +37,7 @@ static_assert(scratch::stateBuffer + scratch::stateBufferBytes <= scratch::palet
 }  // namespace
 
 StandardDisplay::StandardDisplay(pc::Machine& machine, console::Console& console)
-    : machine_(machine), console_(console), notes_(console::displayNotes(console)) {
+    : machine_(machine), console_(console), notes_(console.displayNotes()) {
     if (biosVideoMode() == graphics256Mode) screen_ = Screen::graphics;
 }
 

@@ -1,4 +1,5 @@
 #include "display/tall_display.h"
+
 #include "display/tall_mode_registers.h"
 #include "display/tall_pixels.h"
 #include "display/video_bios_calls.h"

@@ -1,4 +1,5 @@
 #include "display/video_bios_calls.h"
+
 #include "pc/bios/video_functions.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
