@@ -12,8 +12,8 @@ class Machine;
 namespace console {
 
 // The pause that a key press cuts short: a hook on the keyboard's interrupt and one on the
-// timer tick, installed at the first pause and kept until removeHooks or the pause's end, and
-// a halted wait.
+// timer tick, installed at the first pause and kept until removeHooks (the program's end) or
+// until the pause goes, and a halted wait.
 class Pause {
   public:
     explicit Pause(pc::Machine& machine);
