@@ -4,7 +4,9 @@
 #include <bit>
 
 #include "console/console.h"
-#include "console/console_state.h"
+#include "console/console_parts.h"
+#include "console/random_generator.h"
+#include "console/service_calls.h"
 #include "pc/dos/dos_functions.h"
 
 namespace console {
@@ -30,30 +32,35 @@ std::uint64_t bitsOf(double value) {
 
 }  // namespace
 
+void RandomGenerator::seed(double value) {
+    const std::uint64_t bits = bitsOf(value);
+    const auto word4 = static_cast<std::uint16_t>(bits >> 32);
+    const auto word6 = static_cast<std::uint16_t>(bits >> 48);
+    const std::uint32_t mixed = static_cast<std::uint32_t>(word4 ^ word6) << 8;
+    seed_ = (seed_ & lowSeedByte) | mixed;
+}
+
+float RandomGenerator::next() {
+    seed_ = static_cast<std::uint32_t>((seed_ * multiplier + increment) & seedMask);
+    return static_cast<float>(seed_) / seedRange;
+}
+
 float Console::clockSeconds() const {
-    state_->firstUse();
+    parts_->use();
     pc::Registers query;
     query.setAh(pc::dosFunctions::getTime);
-    const pc::Registers time = state_->dos(query);
+    const pc::Registers time = callDos(machine_, query);
     const std::int32_t hundredths =
         ((time.ch() * 60 + time.cl()) * 60 + time.dh()) * hundredthsPerSecond + time.dl();
     return static_cast<float>(static_cast<double>(hundredths) / hundredthsPerSecond);
 }
 
-// The high words of the double (bytes 4-5 and 6-7, little-endian) mixed into seed bits 8-23.
 void Console::seedRandom(double value) {
-    state_->firstUse();
-    const std::uint64_t bits = bitsOf(value);
-    const auto word4 = static_cast<std::uint16_t>(bits >> 32);
-    const auto word6 = static_cast<std::uint16_t>(bits >> 48);
-    const std::uint32_t mixed = static_cast<std::uint32_t>(word4 ^ word6) << 8;
-    state_->seed = (state_->seed & lowSeedByte) | mixed;
+    parts_->use().random.seed(value);
 }
 
 float Console::nextRandom() {
-    state_->firstUse();
-    state_->seed = static_cast<std::uint32_t>((state_->seed * multiplier + increment) & seedMask);
-    return static_cast<float>(state_->seed) / seedRange;
+    return parts_->use().random.next();
 }
 
 }  // namespace console

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,9 @@ class Console {
   public:
     // Takes over what the program needs at its start: the divide-error, overflow and
     // critical-error vectors, Ctrl-Break checking (off), and notes the video state, the cursor
-    // and whether standard input and output are the console.
-    explicit Console(pc::Machine& machine);
+    // and whether standard input and output are the console. Whoever starts the program may
+    // ask to be told when its end sequence begins (endProgram), on the program's thread.
+    explicit Console(pc::Machine& machine, std::function<void()> endSequenceBegins = {});
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
     ~Console();
@@ -72,13 +74,14 @@ class Console {
     // wherever the standard output goes: the screen at the BIOS cursor, or a file.
     void writeDirect(std::string_view text);
 
-  private:
-    // The display backends' notes of the modes they set (console/display_notes.h).
-    friend DisplayNotes& displayNotes(Console& console);
+    // What a display backend tells the console of the modes that it sets
+    // (console/display_notes.h).
+    DisplayNotes& displayNotes();
 
-    struct State;
+  private:
+    class Parts;
     pc::Machine& machine_;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace console

@@ -4,8 +4,6 @@
 
 namespace console {
 
-class Console;
-
 // What a display backend tells the console of the modes that it sets: the console's duties
 // before a mode change (the first use of the screen), and the mode that shows, which decides
 // the text screen the console writes on and what the end of the program restores. Only the
@@ -20,8 +18,5 @@ class DisplayNotes {
   protected:
     ~DisplayNotes() = default;
 };
-
-// The console's notes, for a display backend to keep.
-DisplayNotes& displayNotes(Console& console);
 
 }  // namespace console

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/console_state.h"
+#include "console/console_parts.h"
+#include "console/service_calls.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
 
@@ -26,7 +27,7 @@ void throwIllegalFunctionCall(const Where& where) {
 }  // namespace
 
 Text Console::blanks(int count, const Where& where) const {
-    state_->firstUse();
+    parts_->use();
     if (count < 0) throwIllegalFunctionCall(where);
     return Text(static_cast<std::size_t>(count), space);
 }
@@ -48,7 +49,7 @@ Text Console::upperCase(std::string_view text) {
 }
 
 Text Console::charText(int code, const Where& where) const {
-    state_->firstUse();
+    parts_->use();
     if (code < 0 || code > largestCharacterCode) throwIllegalFunctionCall(where);
     return Text(1, static_cast<char>(code));
 }
@@ -67,10 +68,10 @@ std::int16_t Console::findText(std::string_view text, std::string_view pattern) 
 // What DOS left at PSP:0081h: leading spaces (only code 32) dropped, up to the carriage
 // return or a NUL, upper-cased.
 Text Console::commandTail() const {
-    state_->firstUse();
+    parts_->use();
     pc::Registers query;
     query.setAh(pc::dosFunctions::programSegmentPrefix);
-    const std::uint16_t psp = state_->dos(query).bx;
+    const std::uint16_t psp = callDos(machine_, query).bx;
     const pc::Memory& memory = machine_.memory();
     Text tail;
     for (std::uint16_t offset = commandTailOffset; offset < programSegmentPrefixBytes; ++offset) {

@@ -1,9 +1,12 @@
 // The standard colour text palette of the EGA and VGA attribute controller.
 
-#include <array>
+#include "console/text_palette.h"
 
-#include "console/console.h"
-#include "console/console_state.h"
+#include <array>
+#include <cstdint>
+
+#include "console/console_buffers.h"
+#include "console/service_calls.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
 
@@ -19,8 +22,7 @@ constexpr std::array<std::uint8_t, 17> textPalette{
 
 }  // namespace
 
-// An older adapter has no palette registers: nothing to load.
-void Console::State::loadTextPalette() {
+void loadTextPalette(pc::Machine& machine, AdapterFamily adapter) {
     if (adapter != AdapterFamily::egaOrVga) return;
     pc::Memory& memory = machine.memory();
     for (std::size_t i = 0; i < textPalette.size(); ++i) {
@@ -32,12 +34,7 @@ void Console::State::loadTextPalette() {
     load.setAl(pc::paletteFunctions::setAllPaletteRegisters);
     load.es = buffers::segment;
     load.dx = buffers::paletteTable;
-    video(load);
-}
-
-void Console::resetTextPalette() {
-    state_->firstUse();
-    state_->loadTextPalette();
+    callVideo(machine, load);
 }
 
 }  // namespace console

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "console/video_bios_calls.h"
+#include "display/video_bios_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
 #include "pc/registers.h"
@@ -88,10 +88,10 @@ DetectedAdapter classifyDisplayCode(pc::Machine& machine, std::uint8_t code) {
 }  // namespace
 
 DetectedAdapter detectAdapter(pc::Machine& machine) {
-    if (const std::optional<std::uint8_t> code = console::displayCombinationCode(machine)) {
+    if (const std::optional<std::uint8_t> code = displayCombinationCode(machine)) {
         return classifyDisplayCode(machine, *code);
     }
-    if (const std::optional<std::uint8_t> mode = console::egaDisplayMode(machine)) {
+    if (const std::optional<std::uint8_t> mode = egaDisplayMode(machine)) {
         return {AdapterClass::ega, static_cast<DisplayKind>(*mode)};
     }
     const std::uint16_t base = crtcBase(machine);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/video_bios_calls.h"
 #include "display/scratch_memory.h"
+#include "display/video_bios_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
@@ -32,7 +32,7 @@ bool staticTableListsMode13h(pc::Machine& machine) {
     registers.bx = 0;
     registers.es = scratch::segment;
     registers.di = scratch::stateBuffer;
-    console::callVideoBios(machine, registers);
+    callVideoBios(machine, registers);
     if (registers.al() != functionalitySupported) return false;
     const pc::Memory& memory = machine.memory();
     const std::uint16_t tableOffset = memory.read16(scratch::segment, scratch::stateBuffer);
@@ -44,7 +44,7 @@ bool staticTableListsMode13h(pc::Machine& machine) {
 }
 
 bool isVga(pc::Machine& machine) {
-    const std::optional<std::uint8_t> code = console::displayCombinationCode(machine);
+    const std::optional<std::uint8_t> code = displayCombinationCode(machine);
     return code == vgaMonochromeDisplay || code == vgaColourDisplay;
 }
 

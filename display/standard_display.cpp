@@ -1,9 +1,9 @@
 #include "display/standard_display.h"
 
-#include "console/video_bios_calls.h"
 #include "display/mode13h_identification.h"
 #include "display/packed_palette.h"
 #include "display/scratch_memory.h"
+#include "display/video_bios_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
@@ -37,7 +37,7 @@ static_assert(scratch::stateBuffer + scratch::stateBufferBytes <= scratch::palet
 }  // namespace
 
 StandardDisplay::StandardDisplay(pc::Machine& machine, console::Console& console)
-    : machine_(machine), console_(console), notes_(console::displayNotes(console)) {
+    : machine_(machine), console_(console), notes_(console.displayNotes()) {
     if (biosVideoMode() == graphics256Mode) screen_ = Screen::graphics;
 }
 
@@ -48,7 +48,7 @@ void StandardDisplay::enterGraphics(const Where& where) {
     }
     if (!mode13hAvailable()) throwIllegalFunctionCall(where);
     notes_.beforeModeChange();
-    console::setVideoMode(machine_, graphics256Mode);
+    setVideoMode(machine_, graphics256Mode);
     loadDefaultPalette();
     notes_.noteVideoMode(graphics256Mode);
     screen_ = Screen::graphics;
@@ -87,7 +87,7 @@ void StandardDisplay::setPaletteEntry(std::int16_t index, std::int16_t red, std:
     registers.setDh(packedRed(value));
     registers.setCh(packedGreen(value));
     registers.setCl(packedBlue(value));
-    console::callVideoBios(machine_, registers);
+    callVideoBios(machine_, registers);
 }
 
 // Back to the colour text mode as wide as the graphics mode, 40 × 25 in 16 colours, which the
@@ -99,7 +99,7 @@ void StandardDisplay::leaveGraphics(const Where& where) {
         return;
     }
     notes_.beforeModeChange();
-    console::setVideoMode(machine_, text40ColourMode);
+    setVideoMode(machine_, text40ColourMode);
     console_.resetTextPalette();
     selectFirstPage();
     notes_.noteVideoMode(text40ColourMode);
@@ -127,7 +127,7 @@ void StandardDisplay::selectFirstPage() {
     pc::Registers registers;
     registers.setAh(pc::videoFunctions::selectPage);
     registers.setAl(0);
-    console::callVideoBios(machine_, registers);
+    callVideoBios(machine_, registers);
 }
 
 // All 256 registers in one call, from a table of red, green, blue triples in register order.
@@ -148,7 +148,7 @@ void StandardDisplay::loadDefaultPalette() {
     registers.cx = dacRegisterCount;
     registers.es = scratch::segment;
     registers.dx = scratch::paletteTable;
-    console::callVideoBios(machine_, registers);
+    callVideoBios(machine_, registers);
 }
 
 // Row by row from the top, the whole 64,000 bytes of the frame buffer.

@@ -1,8 +1,8 @@
 #include "display/tall_display.h"
 
-#include "console/video_bios_calls.h"
 #include "display/tall_mode_registers.h"
 #include "display/tall_pixels.h"
+#include "display/video_bios_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
@@ -56,18 +56,18 @@ void TallDisplay::setPaletteEntry(std::int16_t index, std::int16_t red, std::int
     registers.setDh(static_cast<std::uint8_t>(red));
     registers.setCh(static_cast<std::uint8_t>(green));
     registers.setCl(static_cast<std::uint8_t>(blue));
-    console::callVideoBios(machine_, registers);
+    callVideoBios(machine_, registers);
 }
 
 // The console is not told: it never knew of the 360×480 mode, and the text mode it knows is
 // the one that shows again.
 void TallDisplay::leaveGraphics(const Where&) {
-    console::setVideoMode(machine_, text80ColourMode);
+    setVideoMode(machine_, text80ColourMode);
 }
 
 void TallDisplay::returnToText() {
     if (pc::BiosDataArea(machine_.memory()).byte(pc::bda::videoMode) == graphics256Mode) {
-        console::setVideoMode(machine_, text80ColourMode);
+        setVideoMode(machine_, text80ColourMode);
     }
 }
 
@@ -88,7 +88,7 @@ std::int16_t TallDisplay::readPixel(std::int16_t x, std::int16_t y) {
 // clock is changed under a synchronous reset, and the CRT controller, unprotected, gets the
 // 360×480 timing. Every other register keeps what the BIOS gave it.
 void TallDisplay::runModeSequence() {
-    console::setVideoMode(machine_, graphics256Mode);
+    setVideoMode(machine_, graphics256Mode);
     writeSequencer(pc::Sequencer::memoryModeIndex, planarMemory);
     writeSequencer(pc::Sequencer::mapMaskIndex, allPlanes);
     pc::Memory& memory = machine_.memory();

@@ -27,9 +27,10 @@ namespace {
 constexpr int brokenPipeStatus = 141;
 
 // Runs the program to its end and gives its exit status.
-int runToEnd(const std::string& programName, const Program& program, pc::Machine& machine) {
+int runToEnd(const std::string& programName, const Program& program, pc::Machine& machine,
+             RunObserver& observer) {
     try {
-        program(machine);
+        program(machine, observer);
     } catch (const pc::ProgramExit& exit) {
         return exit.status;
     } catch (const pc::PoweredOff&) {
@@ -83,29 +84,32 @@ class SnapshotRecorder {
     std::optional<Screen> screen_;
 };
 
-// The end sequence is told to the snapshot and the front end from when the front end is open
-// until the program's thread has ended.
-class EndSequenceListening {
+// The end sequence is told to the snapshot and the front end, which are there from before the
+// program's thread starts until after it has ended.
+class EndSequenceRelay final : public RunObserver {
   public:
-    EndSequenceListening(pc::Machine& machine, std::function<void()> listener) : machine_(machine) {
-        machine_.setEndSequenceListener(std::move(listener));
+    EndSequenceRelay(SnapshotRecorder& snapshot, const std::unique_ptr<FrontEnd>& frontEnd)
+        : snapshot_(snapshot), frontEnd_(frontEnd) {}
+
+    void endSequenceBegins() override {
+        snapshot_.capture();
+        if (frontEnd_) frontEnd_->endSequenceBegins();
     }
-    EndSequenceListening(const EndSequenceListening&) = delete;
-    EndSequenceListening& operator=(const EndSequenceListening&) = delete;
-    ~EndSequenceListening() { machine_.setEndSequenceListener({}); }
 
   private:
-    pc::Machine& machine_;
+    SnapshotRecorder& snapshot_;
+    const std::unique_ptr<FrontEnd>& frontEnd_;
 };
 
 // The program's thread. Whatever way the calling thread leaves, the program has ended before
 // the machine goes: if it is still running, the machine is switched off under it.
 class ProgramThread {
   public:
-    ProgramThread(const SessionOptions& options, const Program& program, pc::Machine& machine)
-        : machine_(machine), thread_([this, &options, &program] {
+    ProgramThread(const SessionOptions& options, const Program& program, pc::Machine& machine,
+                  RunObserver& observer)
+        : machine_(machine), thread_([this, &options, &program, &observer] {
               machine_.pace().chargeThisThread();
-              status_ = runToEnd(options.programName, program, machine_);
+              status_ = runToEnd(options.programName, program, machine_, observer);
               end_.signal();
           }) {}
     ProgramThread(const ProgramThread&) = delete;
@@ -199,16 +203,13 @@ int runSession(const SessionOptions& options, const Program& program) {
                      FrontEndInfo{options.programName, options.settings.flashingWarning, &cutOff},
                      endingSignals);
     const bool unseen = !frontEnd->showsScreen();
-    const EndSequenceListening listening(machine, [&snapshot, &frontEnd] {
-        snapshot.capture();
-        if (frontEnd) frontEnd->endSequenceBegins();
-    });
+    EndSequenceRelay endSequence(snapshot, frontEnd);
     machine.pace().setSpeed(
         options.settings.speed.value_or(unseen ? pc::Speed{} : pc::defaultWatchedSpeed()));
     int status = 0;
     {
         TimerThread timer(machine);
-        ProgramThread programThread(options, program, machine);
+        ProgramThread programThread(options, program, machine, endSequence);
         const CutOffReach reach(cutOff, programThread, timer);
         frontEnd->run(programThread.end());
         status = programThread.join();

@@ -109,18 +109,4 @@ std::span<std::uint8_t> Machine::DosThroughInterrupt::dataBytes(std::uint16_t of
     return machine_.dos_.dataBytes(offset, count);
 }
 
-void Machine::markEndSequence() {
-    std::function<void()> listener;
-    {
-        std::lock_guard lock(listenerLock_);
-        listener = endSequenceListener_;
-    }
-    if (listener) listener();
-}
-
-void Machine::setEndSequenceListener(std::function<void()> listener) {
-    std::lock_guard lock(listenerLock_);
-    endSequenceListener_ = std::move(listener);
-}
-
 }  // namespace pc

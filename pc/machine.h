@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <mutex>
 
 #include "pc/adapter_model.h"
 #include "pc/bios/video_bios.h"
@@ -97,10 +95,6 @@ class Machine {
     // A hardware interrupt from a device: the timer (8) or the keyboard (9).
     void hardwareInterrupt(std::uint8_t number);
 
-    // The program's end sequence begins: the screen is as the user last saw it.
-    void markEndSequence();
-    void setEndSequenceListener(std::function<void()> listener);
-
   private:
     class DosThroughInterrupt : public DosFileCalls {
       public:
@@ -125,8 +119,6 @@ class Machine {
     Timer timer_;
     Dos dos_;
     DosThroughInterrupt dosThroughInterrupt_{*this};
-    std::mutex listenerLock_;
-    std::function<void()> endSequenceListener_;
 };
 
 }  // namespace pc

@@ -14,25 +14,33 @@
 #include "host/run.h"
 #include "pc/machine.h"
 
+namespace {
+
+// The program on the emulated machine; the session hears from it when its end sequence
+// begins.
+void runFeru2(pc::Machine& machine, host::RunObserver& run) {
+    console::Console console(machine, [&run] { run.endSequenceBegins(); });
+    display::TallDisplay display(machine);
+    core::TileReader tiles(machine.dosFileCalls());
+    const auto detectAdapter = [&machine] {
+        return static_cast<std::int16_t>(display::detectAdapter(machine).adapterClass);
+    };
+    // The console never learns of the 360×480 mode, so after a failure there the text mode
+    // comes back before the report, which could not be read otherwise.
+    console::runProgram(
+        console, core::feru2Profile.moduleName,
+        [&] {
+            core::runViewer(core::feru2Profile,
+                            core::ViewerServices{.console = console,
+                                                 .display = display,
+                                                 .tiles = tiles,
+                                                 .detectAdapter = detectAdapter});
+        },
+        [&] { display.returnToText(); });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    return host::run(core::feru2Profile.moduleName, argc, argv, [](pc::Machine& machine) {
-        console::Console console(machine);
-        display::TallDisplay display(machine);
-        core::TileReader tiles(machine.dosFileCalls());
-        const auto detectAdapter = [&machine] {
-            return static_cast<std::int16_t>(display::detectAdapter(machine).adapterClass);
-        };
-        // The console never learns of the 360×480 mode, so after a failure there the text mode
-        // comes back before the report, which could not be read otherwise.
-        console::runProgram(
-            console, core::feru2Profile.moduleName,
-            [&] {
-                core::runViewer(core::feru2Profile,
-                                core::ViewerServices{.console = console,
-                                                     .display = display,
-                                                     .tiles = tiles,
-                                                     .detectAdapter = detectAdapter});
-            },
-            [&] { display.returnToText(); });
-    });
+    return host::run(core::feru2Profile.moduleName, argc, argv, runFeru2);
 }

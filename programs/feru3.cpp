@@ -10,17 +10,25 @@
 #include "host/run.h"
 #include "pc/machine.h"
 
-int main(int argc, char** argv) {
-    return host::run(core::feru3Profile.moduleName, argc, argv, [](pc::Machine& machine) {
-        console::Console console(machine);
-        display::StandardDisplay display(machine, console);
-        core::TileReader tiles(machine.dosFileCalls());
-        console::runProgram(console, core::feru3Profile.moduleName, [&] {
-            // FERU-3 has no adapter check: its display identifies mode 13h itself.
-            core::runViewer(
-                core::feru3Profile,
-                core::ViewerServices{
-                    .console = console, .display = display, .tiles = tiles, .detectAdapter = {}});
-        });
+namespace {
+
+// The program on the emulated machine; the session hears from it when its end sequence
+// begins.
+void runFeru3(pc::Machine& machine, host::RunObserver& run) {
+    console::Console console(machine, [&run] { run.endSequenceBegins(); });
+    display::StandardDisplay display(machine, console);
+    core::TileReader tiles(machine.dosFileCalls());
+    console::runProgram(console, core::feru3Profile.moduleName, [&] {
+        // FERU-3 has no adapter check: its display identifies mode 13h itself.
+        core::runViewer(
+            core::feru3Profile,
+            core::ViewerServices{
+                .console = console, .display = display, .tiles = tiles, .detectAdapter = {}});
     });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return host::run(core::feru3Profile.moduleName, argc, argv, runFeru3);
 }

@@ -43,11 +43,15 @@ class Rig {
     explicit Rig(const Setup& setup = {})
         : machine_(std::make_unique<pc::Machine>(machineOptions(setup))) {
         if (setup.prepare) setup.prepare(*machine_);
-        console_ = std::make_unique<console::Console>(*machine_);
+        console_ = std::make_unique<console::Console>(*machine_, [this] {
+            if (endSequenceBegins_) endSequenceBegins_();
+        });
     }
 
     pc::Machine& machine() { return *machine_; }
     console::Console& console() { return *console_; }
+    // What the console's end sequence tells, as the host hears it; set before the end begins.
+    void onEndSequence(std::function<void()> heard) { endSequenceBegins_ = std::move(heard); }
 
     pc::Registers call(std::uint8_t vector, pc::Registers registers) {
         machine_->interrupt(vector, registers);
@@ -80,6 +84,7 @@ class Rig {
   private:
     std::unique_ptr<pc::Machine> machine_;
     std::unique_ptr<console::Console> console_;
+    std::function<void()> endSequenceBegins_;
 };
 
 // The status that the program returns to the system with, or -1 if it does not end.

@@ -37,9 +37,8 @@ class ProgramEndTest : public ::testing::Test {
             calls.push_back(DosCall{registers.ah(), argument});
             rig.machine().service(0x21, registers);
         });
-        rig.machine().setEndSequenceListener([this] { callsAtMark = calls.size(); });
+        rig.onEndSequence([this] { callsAtMark = calls.size(); });
     }
-    ~ProgramEndTest() override { rig.machine().setEndSequenceListener({}); }
 
     consoletest::Setup redirected() {
         consoletest::Setup setup;
@@ -93,12 +92,12 @@ TEST_F(ProgramEndTest, StartModeKeepsTheScreenAndShowsTheCursor) {
 TEST_F(ProgramEndTest, OtherModeSetsTheStartModeAgain) {
     const std::uint16_t startShape = biosWord(pc::bda::cursorShape);
     rig.console().moveCursor(12, 30);
-    console::displayNotes(rig.console()).beforeModeChange();
+    rig.console().displayNotes().beforeModeChange();
     pc::Registers setMode;
     setMode.ax = 0x0013;
     rig.call(0x10, setMode);
-    console::displayNotes(rig.console()).noteVideoMode(0x13);
-    EXPECT_EQ(console::displayNotes(rig.console()).knownVideoMode(), 0x13);
+    rig.console().displayNotes().noteVideoMode(0x13);
+    EXPECT_EQ(rig.console().displayNotes().knownVideoMode(), 0x13);
     consoletest::exitStatusOf([&] { rig.console().endProgram(); });
     EXPECT_EQ(biosByte(pc::bda::videoMode), 0x03);
     EXPECT_EQ(rig.biosCursor(), std::make_pair(1, 1));
@@ -138,7 +137,7 @@ TEST(ProgramEnd, WriteStandardErrorWritesALineOnHandleTwo) {
 TEST(ConsoleThreads, KeyPromptAfterAFatalErrorAtTheConsole) {
     Rig rig;
     std::string screenAtMark;
-    rig.machine().setEndSequenceListener([&] { screenAtMark = rig.rowText(2); });
+    rig.onEndSequence([&] { screenAtMark = rig.rowText(2); });
     std::vector<std::uint8_t> functions;
     rig.machine().interrupts().setVector(0x21, [&](pc::Registers& registers) {
         functions.push_back(registers.ah());
@@ -168,7 +167,6 @@ TEST(ConsoleThreads, KeyPromptAfterAFatalErrorAtTheConsole) {
     if (status.wait_for(testsupport::patience) != std::future_status::ready) interrupts.powerOff();
     EXPECT_EQ(status.get(), 6);
     EXPECT_EQ(screenAtMark, "Hit any key to return to system");
-    rig.machine().setEndSequenceListener({});
     const auto lastClose = std::find(functions.rbegin(), functions.rend(), 0x3E);
     const auto keyRead = std::find(functions.begin(), functions.end(), 0x0C);
     ASSERT_NE(keyRead, functions.end()) << "no key read";

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <tuple>
 #include <vector>
 
 #include "console/adapter_family.h"
 #include "console/console.h"
+#include "console/display_notes.h"
 #include "console_test_support.h"
 
 namespace {
@@ -92,6 +95,35 @@ TEST(TextPalette, LoadedAtFirstUseOnEgaAndVga) {
         EXPECT_EQ(paletteCalls,
                   loads ? std::vector<std::uint16_t>{0x1002} : std::vector<std::uint16_t>{})
             << name;
+    }
+}
+
+// Any operation is the first use, a display's mode change too, and its duties come once; what
+// the start noted is read without a use.
+TEST(FirstUse, DutiesComeOnceWhicheverOperationComesFirst) {
+    using Operation = std::function<void(console::Console&)>;
+    const std::tuple<const char*, Operation, int> cases[] = {
+        {"clockSeconds", [](console::Console& c) { c.clockSeconds(); }, 1},
+        {"nextRandom", [](console::Console& c) { c.nextRandom(); }, 1},
+        {"blanks", [](console::Console& c) { c.blanks(1); }, 1},
+        {"commandTail", [](console::Console& c) { c.commandTail(); }, 1},
+        {"pollKey", [](console::Console& c) { c.pollKey(); }, 1},
+        {"putText", [](console::Console& c) { c.putText("x"); }, 1},
+        {"mode change", [](console::Console& c) { c.displayNotes().beforeModeChange(); }, 1},
+        {"standard handles", [](console::Console& c) { c.inputIsConsole(); }, 0},
+        {"known mode", [](console::Console& c) { c.displayNotes().knownVideoMode(); }, 0},
+    };
+    for (const auto& [name, operation, loads] : cases) {
+        int paletteLoads = 0;
+        Rig rig(consoletest::Setup{.prepare = [&](pc::Machine& machine) {
+            machine.interrupts().setVector(0x10, [&paletteLoads, m = &machine](pc::Registers& r) {
+                if (r.ax == 0x1002) ++paletteLoads;
+                m->service(0x10, r);
+            });
+        }});
+        operation(rig.console());
+        operation(rig.console());
+        EXPECT_EQ(paletteLoads, loads) << name;
     }
 }
 

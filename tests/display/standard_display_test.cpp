@@ -113,7 +113,7 @@ TEST_F(StandardDisplayTest, EnterGraphicsShowsABlackMode13hWithTheDefaultPalette
     display.enterGraphics();
 
     EXPECT_EQ(biosMode(), 0x13);
-    EXPECT_EQ(console::displayNotes(console).knownVideoMode(), 0x13);
+    EXPECT_EQ(console.displayNotes().knownVideoMode(), 0x13);
     const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
     EXPECT_EQ(geometry.width, 320);
     EXPECT_EQ(geometry.height, 200);
@@ -286,7 +286,7 @@ TEST_F(StandardDisplayGraphicsTest, LeaveGraphicsGivesABlank40ColumnScreenForThe
     display.leaveGraphics();
 
     EXPECT_EQ(biosMode(), 0x01);
-    EXPECT_EQ(console::displayNotes(console).knownVideoMode(), 0x01);
+    EXPECT_EQ(console.displayNotes().knownVideoMode(), 0x01);
     const pc::ScanoutGeometry geometry = pc::scanoutGeometry(machine.vga());
     EXPECT_EQ(geometry.columns, 40);
     EXPECT_EQ(geometry.rows, 25);
@@ -376,7 +376,7 @@ TEST_P(StandardDisplayAdapterTest, EntersMode13hOnlyOnAVgaOrMcgaDrivingAColourDi
     }
     expectIllegalFunctionCall([&](const Where& where) { display.enterGraphics(where); });
     EXPECT_EQ(biosMode(), startMode);
-    EXPECT_EQ(console::displayNotes(console).knownVideoMode(), startMode);
+    EXPECT_EQ(console.displayNotes().knownVideoMode(), startMode);
     EXPECT_EQ(screenBytes(), before);
     EXPECT_TRUE(callsOf(0x00).empty());
 }

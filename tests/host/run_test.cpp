@@ -30,8 +30,8 @@ TEST(Run, UnknownSettingStopsBeforeTheProgramStarts) {
         char* argv[] = {name, nullptr};
         bool started = false;
         testing::internal::CaptureStderr();
-        const int status =
-            host::run("FERU-3", 1, argv, [&started](pc::Machine&) { started = true; });
+        const int status = host::run(
+            "FERU-3", 1, argv, [&started](pc::Machine&, host::RunObserver&) { started = true; });
         const std::string errors = testing::internal::GetCapturedStderr();
         unsetenv(c.variable);
         EXPECT_EQ(status, 2) << c.variable;
@@ -49,7 +49,8 @@ TEST(Run, UnknownSettingIsWarnedAboutAndTheProgramRuns) {
     char* argv[] = {name, nullptr};
     bool started = false;
     testing::internal::CaptureStderr();
-    const int status = host::run("FERU-3", 1, argv, [&started](pc::Machine&) { started = true; });
+    const int status = host::run("FERU-3", 1, argv,
+                                 [&started](pc::Machine&, host::RunObserver&) { started = true; });
     const std::string errors = testing::internal::GetCapturedStderr();
     unsetenv("FERU_VIDOE");
     unsetenv("FERU_VIDEO");

@@ -39,18 +39,21 @@ Outcome runCapturingErrors(const host::SessionOptions& options, const host::Prog
 TEST(RunThreads, ExitStatusPassesThrough) {
     struct Case {
         const char* name;
-        std::function<void(pc::Machine&)> program;
+        host::Program program;
         int status;
         std::string errors;
     };
     const Case cases[] = {
-        {"returns", [](pc::Machine&) {}, 0, ""},
-        {"exits with 3", [](pc::Machine&) { throw pc::ProgramExit{3}; }, 3, ""},
-        {"exits with 255", [](pc::Machine&) { throw pc::ProgramExit{255}; }, 255, ""},
-        {"is switched off", [](pc::Machine&) { throw pc::PoweredOff{}; }, 0, ""},
-        {"fails", [](pc::Machine&) { throw std::runtime_error("tile table broken"); }, 70,
-         "test-program: internal error: tile table broken\n"},
-        {"throws a number", [](pc::Machine&) { throw 5; }, 70,
+        {"returns", [](pc::Machine&, host::RunObserver&) {}, 0, ""},
+        {"exits with 3", [](pc::Machine&, host::RunObserver&) { throw pc::ProgramExit{3}; }, 3, ""},
+        {"exits with 255", [](pc::Machine&, host::RunObserver&) { throw pc::ProgramExit{255}; },
+         255, ""},
+        {"is switched off", [](pc::Machine&, host::RunObserver&) { throw pc::PoweredOff{}; }, 0,
+         ""},
+        {"fails",
+         [](pc::Machine&, host::RunObserver&) { throw std::runtime_error("tile table broken"); },
+         70, "test-program: internal error: tile table broken\n"},
+        {"throws a number", [](pc::Machine&, host::RunObserver&) { throw 5; }, 70,
          "test-program: internal error: an unknown exception\n"},
     };
     for (const Case& c : cases) {
@@ -65,7 +68,7 @@ TEST(RunThreads, ProgramRunsOnItsOwnThreadAndSeesTimerTicks) {
     const std::thread::id caller = std::this_thread::get_id();
     std::thread::id programThread;
     int ticks = 0;
-    const int status = host::runSession(headless(), [&](pc::Machine& machine) {
+    const int status = host::runSession(headless(), [&](pc::Machine& machine, host::RunObserver&) {
         programThread = std::this_thread::get_id();
         std::atomic<int> counted{0};
         machine.interrupts().setVector(8, [&counted](pc::Registers&) { ++counted; });
@@ -95,12 +98,13 @@ TEST(RunThreads, SnapshotIsTakenWhenTheEndSequenceBegins) {
     const testsupport::TemporaryDirectory directory;
     host::SessionOptions options = headless();
     options.settings.snapshotPrefix = (directory.path() / "shot").string();
-    const Outcome outcome = runCapturingErrors(options, [](pc::Machine& machine) {
-        writeRow(machine, "as the user saw it");
-        machine.markEndSequence();
-        writeRow(machine, "restored afterwards");
-        throw pc::ProgramExit{6};
-    });
+    const Outcome outcome =
+        runCapturingErrors(options, [](pc::Machine& machine, host::RunObserver& run) {
+            writeRow(machine, "as the user saw it");
+            run.endSequenceBegins();
+            writeRow(machine, "restored afterwards");
+            throw pc::ProgramExit{6};
+        });
     EXPECT_EQ(outcome.status, 6);
     // What is printed is the screen as the program left it.
     EXPECT_EQ(outcome.errors, "restored afterwards\n");
@@ -117,7 +121,9 @@ TEST(RunThreads, SnapshotIsTakenAtTheEndWithoutAnEndSequence) {
     host::SessionOptions options = headless();
     options.settings.snapshotPrefix = (directory.path() / "last").string();
     options.settings.adapter = pc::findAdapterModel("mcga");
-    host::runSession(options, [](pc::Machine& machine) { writeRow(machine, "final words"); });
+    host::runSession(options, [](pc::Machine& machine, host::RunObserver&) {
+        writeRow(machine, "final words");
+    });
     nlohmann::json json =
         nlohmann::json::parse(testsupport::fileContents(directory.path() / "last.json"));
     EXPECT_EQ(json["text"]["cells"][0].get<std::string>().substr(0, 11), "final words");
@@ -138,8 +144,9 @@ TEST(RunThreads, UnwritableSnapshotIsReportedAndNeverPassesForSuccess) {
         host::SessionOptions options = headless();
         const std::string prefix = (directory.path() / "missing" / "shot").string();
         options.settings.snapshotPrefix = prefix;
-        const Outcome outcome = runCapturingErrors(
-            options, [&c](pc::Machine&) { throw pc::ProgramExit{c.programStatus}; });
+        const Outcome outcome = runCapturingErrors(options, [&c](pc::Machine&, host::RunObserver&) {
+            throw pc::ProgramExit{c.programStatus};
+        });
         EXPECT_EQ(outcome.status, c.status) << c.programStatus;
         EXPECT_EQ(outcome.errors,
                   "test-program: cannot write " + prefix + ".png: No such file or directory\n");
@@ -155,11 +162,12 @@ TEST(RunThreads, UnseenFailureLeavesItsTextOnStandardError) {
     };
     const Case cases[] = {{0, ""}, {1, "Sorry, no VGA\n\n   the prompt\n"}};
     for (const Case& c : cases) {
-        const Outcome outcome = runCapturingErrors(headless(), [&c](pc::Machine& machine) {
-            writeRow(machine, "Sorry, no VGA");
-            writeRow(machine, "   the prompt", 2);
-            throw pc::ProgramExit{c.programStatus};
-        });
+        const Outcome outcome =
+            runCapturingErrors(headless(), [&c](pc::Machine& machine, host::RunObserver&) {
+                writeRow(machine, "Sorry, no VGA");
+                writeRow(machine, "   the prompt", 2);
+                throw pc::ProgramExit{c.programStatus};
+            });
         EXPECT_EQ(outcome.status, c.programStatus);
         EXPECT_EQ(outcome.errors, c.errors) << c.programStatus;
     }
@@ -177,12 +185,13 @@ TEST(RunThreads, SignalEndsAnUnseenRunThroughItsEnd) {
         const testsupport::TemporaryDirectory directory;
         host::SessionOptions options = headless();
         options.settings.snapshotPrefix = (directory.path() / "shot").string();
-        const Outcome outcome = runCapturingErrors(options, [&c](pc::Machine& machine) {
-            writeRow(machine, "palette loop");
-            ::kill(::getpid(), c.signal);
-            while (!machine.interrupts().poweredOff()) machine.interrupts().halt();
-            throw pc::PoweredOff{};
-        });
+        const Outcome outcome =
+            runCapturingErrors(options, [&c](pc::Machine& machine, host::RunObserver&) {
+                writeRow(machine, "palette loop");
+                ::kill(::getpid(), c.signal);
+                while (!machine.interrupts().poweredOff()) machine.interrupts().halt();
+                throw pc::PoweredOff{};
+            });
         EXPECT_EQ(outcome.status, c.status) << c.signal;
         EXPECT_EQ(outcome.errors, "palette loop\n") << c.signal;
         nlohmann::json json =

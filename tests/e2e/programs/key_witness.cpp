@@ -70,5 +70,5 @@ class KeyWitness {
 
 int main(int argc, char** argv) {
     return host::run("key-witness", argc, argv,
-                     [](pc::Machine& machine) { KeyWitness(machine).run(); });
+                     [](pc::Machine& machine, host::RunObserver&) { KeyWitness(machine).run(); });
 }

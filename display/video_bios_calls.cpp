@@ -1,10 +1,10 @@
-#include "console/video_bios_calls.h"
+#include "display/video_bios_calls.h"
 
 #include "pc/bios/video_functions.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
 
-namespace console {
+namespace display {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::optional<std::uint8_t> egaDisplayMode(pc::Machine& machine) {
     return registers.bh();
 }
 
-}  // namespace console
+}  // namespace display

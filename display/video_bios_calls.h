@@ -9,7 +9,7 @@ namespace pc {
 class Machine;
 }
 
-namespace console {
+namespace display {
 
 // The video BIOS as a program calls it: int 10h with the registers, which come back as the
 // BIOS leaves them.
@@ -27,4 +27,4 @@ std::optional<std::uint8_t> displayCombinationCode(pc::Machine& machine);
 // went.
 std::optional<std::uint8_t> egaDisplayMode(pc::Machine& machine);
 
-}  // namespace console
+}  // namespace display
