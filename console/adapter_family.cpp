@@ -6,6 +6,7 @@
 #include "console/video_bios_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace console {
 

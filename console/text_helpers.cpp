@@ -7,6 +7,7 @@
 #include "console/console_state.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace console {
 

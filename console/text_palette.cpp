@@ -6,6 +6,7 @@
 #include "console/console_state.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace console {
 

@@ -9,6 +9,7 @@
 #include "host/terminal/terminal_device.h"
 #include "pc/machine.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga.h"
 
 namespace host {
 

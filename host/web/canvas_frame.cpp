@@ -4,6 +4,7 @@
 
 #include "host/final_text_screen.h"
 #include "host/pace_keys.h"
+#include "pc/keyboard/keyboard.h"
 
 namespace host::web {
 

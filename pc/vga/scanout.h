@@ -4,9 +4,11 @@
 #include <span>
 
 #include "pc/memory.h"
-#include "pc/vga/vga.h"
+#include "pc/vga/vga_dac.h"
 
 namespace pc {
+
+class Vga;
 
 enum class ScanoutKind { text, graphics256, unsupported };
 

@@ -1,6 +1,12 @@
 #include "pc/vga/vga.h"
 
+#include "pc/io_ports.h"
+
 namespace pc {
+
+void Vga::connectPorts(IoPorts& ports) {
+    ports.connect(firstPort, lastPort, *this);
+}
 
 Vga::Vga(StatusBit7 statusBit7, const Clock& clock) : inputStatus_(statusBit7, clock) {}
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/vga/vga_dac.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
 #include "tests/support/tall_mode.h"
 
 namespace {
