@@ -7,19 +7,13 @@
 #include <span>
 
 #include "pc/graphics_window.h"
+#include "pc/linear_address.h"
 #include "pc/pace/pace.h"
 #include "pc/relaxed_byte.h"
 #include "pc/vga/change_counter.h"
 #include "pc/zeroed_bytes.h"
 
 namespace pc {
-
-// A real-mode address: segment times 16 plus offset, wrapped at 1 MB as on an 8086.
-using Linear = std::uint32_t;
-
-constexpr Linear linear(std::uint16_t segment, std::uint16_t offset) {
-    return ((Linear{segment} << 4) + offset) & 0xFFFFF;
-}
 
 // The first megabyte of the machine. The 64 KB graphics window at A000h goes to the display
 // adapter; everything else, the text memory at B000h and B800h included, is plain memory.

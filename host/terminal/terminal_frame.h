@@ -9,7 +9,6 @@
 #include "host/terminal/terminal_device.h"
 #include "pc/machine.h"
 #include "pc/vga/scanout.h"
-#include "pc/vga/vga.h"
 
 namespace host {
 

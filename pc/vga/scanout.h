@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/memory.h"
+#include "pc/linear_address.h"
 #include "pc/vga/vga_dac.h"
 
 namespace pc {
 
+class Memory;
 class Vga;
 
 enum class ScanoutKind { text, graphics256, unsupported };

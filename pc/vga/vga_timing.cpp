@@ -1,5 +1,7 @@
 #include "pc/vga/vga_timing.h"
 
+#include "pc/vga/vga.h"
+
 namespace pc {
 
 namespace {
