@@ -9,6 +9,7 @@
 #include "pc/memory.h"
 #include "pc/registers.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 
 namespace display {
 

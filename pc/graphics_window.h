@@ -12,9 +12,6 @@ class GraphicsWindow {
     virtual void windowWrite(std::uint32_t offset, std::uint8_t value) = 0;
 
   protected:
-    GraphicsWindow() = default;
-    GraphicsWindow(const GraphicsWindow&) = default;
-    GraphicsWindow& operator=(const GraphicsWindow&) = default;
     ~GraphicsWindow() = default;
 };
 

@@ -12,9 +12,6 @@ class PortHandler {
     virtual void portWrite(std::uint16_t port, std::uint8_t value) = 0;
 
   protected:
-    PortHandler() = default;
-    PortHandler(const PortHandler&) = default;
-    PortHandler& operator=(const PortHandler&) = default;
     ~PortHandler() = default;
 };
 

@@ -6,6 +6,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_default_palette.h"
 
 namespace pc {

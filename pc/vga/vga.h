@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "pc/clock.h"
 #include "pc/graphics_window.h"
@@ -11,7 +12,6 @@
 #include "pc/relaxed_byte.h"
 #include "pc/vga/change_counter.h"
 #include "pc/vga/vga_attribute.h"
-#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_dac.h"
 #include "pc/vga/vga_graphics.h"
 #include "pc/vga/vga_input_status.h"
@@ -21,6 +21,7 @@
 
 namespace pc {
 
+class CrtController;
 class IoPorts;
 
 // The VGA: four 64 KB planes behind the graphics window, its register groups and their ports.
@@ -47,6 +48,7 @@ class Vga final : public PortHandler, public GraphicsWindow {
     explicit Vga(StatusBit7 statusBit7 = StatusBit7::unused, const Clock& clock = hostClock());
     Vga(const Vga&) = delete;
     Vga& operator=(const Vga&) = delete;
+    ~Vga();
 
     // Puts the VGA on the bus at its ports.
     void connectPorts(IoPorts& ports);
@@ -117,15 +119,14 @@ class Vga final : public PortHandler, public GraphicsWindow {
     // Miscellaneous Output, the Sequencer, CRT controller, Graphics Controller and Attribute
     // Controller registers, and the DAC. Each group counts its own and each count only grows,
     // so their sum moves whenever one of them does.
-    std::uint64_t changes() const {
-        return changes_.count() + sequencer_.changes() + crtc_.changes() + graphics_.changes() +
-               attribute_.changes() + dac_.changes();
-    }
+    std::uint64_t changes() const;
 
     Sequencer& sequencer() { return sequencer_; }
     const Sequencer& sequencer() const { return sequencer_; }
-    CrtController& crtc() { return crtc_; }
-    const CrtController& crtc() const { return crtc_; }
+    // The CRT controller is held apart: only the mode set, the scanout and the timing look into
+    // it, and a change to it rebuilds only those.
+    CrtController& crtc() { return *crtc_; }
+    const CrtController& crtc() const { return *crtc_; }
     GraphicsController& graphics() { return graphics_; }
     const GraphicsController& graphics() const { return graphics_; }
     AttributeController& attribute() { return attribute_; }
@@ -152,7 +153,7 @@ class Vga final : public PortHandler, public GraphicsWindow {
     std::uint8_t readInputStatus();
 
     Sequencer sequencer_;
-    CrtController crtc_;
+    std::unique_ptr<CrtController> crtc_;
     GraphicsController graphics_;
     AttributeController attribute_;
     Dac dac_;

@@ -10,6 +10,7 @@
 #include "pc/memory.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_default_palette.h"
 #include "tests/display/tall_display_test_support.h"
 #include "tests/support/tall_mode.h"

@@ -8,6 +8,7 @@
 #include "pc/vga/font.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_default_palette.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "pc/memory.h"
 #include "pc/vga/font.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "tests/support/tall_mode.h"
 
 namespace {

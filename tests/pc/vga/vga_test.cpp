@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "pc/memory.h"
+#include "pc/vga/vga_crtc.h"
 
 namespace {
 
