@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/registers.h"
+#include "pc/vga/vga.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "display/display.h"
 #include "display/standard_display.h"
 #include "display/tall_display.h"
+#include "pc/dos/dos.h"
 #include "pc/machine.h"
 
 namespace {

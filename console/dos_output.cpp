@@ -10,6 +10,7 @@
 #include "console/service_calls.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace console {
 

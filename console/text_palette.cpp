@@ -9,6 +9,7 @@
 #include "console/service_calls.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace console {
 

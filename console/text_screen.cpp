@@ -10,6 +10,7 @@
 #include "console/text_palette.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace console {
 

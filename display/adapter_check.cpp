@@ -6,6 +6,7 @@
 #include "display/video_bios_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/registers.h"
 
 namespace display {

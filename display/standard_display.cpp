@@ -7,7 +7,9 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/registers.h"
+#include "pc/vga/vga_dac.h"
 #include "pc/vga/vga_default_palette.h"
 
 namespace display {

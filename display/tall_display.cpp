@@ -6,8 +6,10 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/registers.h"
 #include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 
 namespace display {
 

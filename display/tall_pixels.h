@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/vga/vga_graphics.h"
 #include "pc/vga/vga_sequencer.h"
 

@@ -5,6 +5,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 // Text on the 360×480 screen through a teletype of our own: the BIOS teletype knows only the
 // chained 320×200 layout. Glyphs come from the graphics character table behind vector 43h and

@@ -19,6 +19,7 @@
 #include "fuzz/finding.h"
 #include "fuzz/tile_run.h"
 #include "fuzz/tile_workspace.h"
+#include "pc/dos/dos.h"
 #include "pc/machine.h"
 #include "tools/relief_tiles/tile_file.h"
 #include "tools/relief_tiles/tile_grid.h"

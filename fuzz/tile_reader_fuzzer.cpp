@@ -21,6 +21,7 @@
 #include "fuzz/tile_reference.h"
 #include "fuzz/tile_run.h"
 #include "fuzz/tile_workspace.h"
+#include "pc/dos/dos.h"
 #include "pc/machine.h"
 
 namespace {

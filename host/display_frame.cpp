@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "pc/memory.h"
 #include "pc/vga/font.h"
+#include "pc/vga/vga.h"
 
 namespace host {
 

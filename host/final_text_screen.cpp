@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "host/cp437_text.h"
+#include "pc/bios/video_bios.h"
+#include "pc/memory.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga.h"
 
 namespace host {
 

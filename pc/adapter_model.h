@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "pc/vga/vga.h"
+#include "pc/vga/vga_input_status.h"
 
 namespace pc {
 

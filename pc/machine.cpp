@@ -2,15 +2,18 @@
 
 #include <utility>
 
+#include "pc/bios/video_bios.h"
+#include "pc/dos/dos.h"
 #include "pc/dos/dos_file_calls.h"
 #include "pc/interrupt_vectors.h"
+#include "pc/keyboard/keyboard.h"
+#include "pc/memory.h"
+#include "pc/timer/timer.h"
+#include "pc/vga/vga.h"
 
 namespace pc {
 
 namespace {
-
-constexpr std::uint16_t keyboardDataPort = 0x60;
-constexpr std::uint16_t keyboardStatusPort = 0x64;
 
 // What the program's INT costs, by the service it calls.
 Cost callCost(std::uint8_t number) {
@@ -28,28 +31,42 @@ Cost callCost(std::uint8_t number) {
 
 }  // namespace
 
+class Machine::DosThroughInterrupt final : public DosFileCalls {
+  public:
+    explicit DosThroughInterrupt(Machine& machine) : machine_(machine) {}
+    void call(Registers& registers) override { machine_.interrupt(vectors::dos, registers); }
+    std::span<std::uint8_t> dataBytes(std::uint16_t offset, std::size_t count) override {
+        return machine_.dos().dataBytes(offset, count);
+    }
+
+  private:
+    Machine& machine_;
+};
+
 Machine::Machine(MachineOptions options)
     : adapter_(*options.adapter),
       pace_(*options.clock, std::move(options.sleep)),
-      vga_(adapter_.statusBit7, *options.clock),
-      memory_(vga_, pace_),
-      video_(*this),
-      keyboard_(*this),
-      timer_(*this),
-      dos_(*this, options.dos) {
-    video_.powerOn();
-    keyboard_.powerOn();
-    timer_.powerOn();
-    dos_.powerOn();
+      vga_(std::make_unique<Vga>(adapter_.statusBit7, *options.clock)),
+      memory_(std::make_unique<Memory>(*vga_, vga_->textMemoryStores(), pace_)),
+      video_(std::make_unique<VideoBios>(*this)),
+      keyboard_(std::make_unique<Keyboard>(*this)),
+      timer_(std::make_unique<Timer>(*this)),
+      dos_(std::make_unique<Dos>(*this, options.dos)),
+      dosThroughInterrupt_(std::make_unique<DosThroughInterrupt>(*this)) {
+    // The other ports of the system board, the interrupt controller's end-of-interrupt among
+    // them, need no answer.
+    vga_->connectPorts(ports_);
+    keyboard_->connectPorts(ports_);
+    video_->powerOn();
+    keyboard_->powerOn();
+    timer_->powerOn();
+    dos_->powerOn();
 }
 
-std::uint8_t Machine::inb(std::uint16_t port) {
-    pace_.charge(Cost::portAccess);
-    if (port >= vgaFirstPort && port <= vgaLastPort) return vga_.portRead(port);
-    if (port == keyboardDataPort || port == keyboardStatusPort) {
-        return keyboard_.readPort(port);
-    }
-    return 0xFF;
+Machine::~Machine() = default;
+
+DosFileCalls& Machine::dosFileCalls() {
+    return *dosThroughInterrupt_;
 }
 
 void Machine::interrupt(std::uint8_t number, Registers& registers) {
@@ -64,22 +81,22 @@ void Machine::interrupt(std::uint8_t number, Registers& registers) {
 void Machine::service(std::uint8_t number, Registers& registers) {
     switch (number) {
         case vectors::timerTick:
-            timer_.interrupt(registers);
+            timer_->interrupt(registers);
             break;
         case vectors::keyboardHardware:
-            keyboard_.interrupt(registers);
+            keyboard_->interrupt(registers);
             break;
         case vectors::video:
-            video_.call(registers);
+            video_->call(registers);
             break;
         case vectors::keyboard:
-            keyboard_.call(registers);
+            keyboard_->call(registers);
             break;
         case vectors::timeOfDay:
-            timer_.call(registers);
+            timer_->call(registers);
             break;
         case vectors::dos:
-            dos_.call(registers);
+            dos_->call(registers);
             break;
         case vectors::criticalError:
             // The command interpreter's critical-error handler would ask the user; without one
@@ -98,15 +115,6 @@ void Machine::hardwareInterrupt(std::uint8_t number) {
         dispatch(number, registers);
     }
     interrupts_.delivered();
-}
-
-void Machine::DosThroughInterrupt::call(Registers& registers) {
-    machine_.interrupt(vectors::dos, registers);
-}
-
-std::span<std::uint8_t> Machine::DosThroughInterrupt::dataBytes(std::uint16_t offset,
-                                                                std::size_t count) {
-    return machine_.dos_.dataBytes(offset, count);
 }
 
 }  // namespace pc

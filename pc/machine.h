@@ -1,20 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "pc/adapter_model.h"
-#include "pc/bios/video_bios.h"
 #include "pc/clock.h"
-#include "pc/dos/dos.h"
+#include "pc/dos/dos_options.h"
 #include "pc/interrupts.h"
-#include "pc/keyboard/keyboard.h"
-#include "pc/memory.h"
+#include "pc/io_ports.h"
 #include "pc/pace/pace.h"
 #include "pc/registers.h"
-#include "pc/timer/timer.h"
-#include "pc/vga/vga.h"
 
 namespace pc {
+
+class Dos;
+class DosFileCalls;
+class Keyboard;
+class Memory;
+class Timer;
+class Vga;
+class VideoBios;
 
 // Thrown by DOS function 4Ch: the program has returned to the system with this exit code.
 struct ProgramExit {
@@ -39,42 +44,48 @@ struct MachineOptions {
 
 // The emulated PC: memory, ports, interrupt vectors, and the BIOS and DOS services behind them.
 // It starts as the command prompt leaves it after CLS.
+//
+// The devices are held apart from this header, so that a change to one rebuilds only what uses
+// it: whoever calls an accessor below includes that device's header.
 class Machine {
   public:
     explicit Machine(MachineOptions options = {});
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
+    ~Machine();
 
     const AdapterModel& adapter() const { return adapter_; }
-    Vga& vga() { return vga_; }
-    const Vga& vga() const { return vga_; }
-    Memory& memory() { return memory_; }
-    const Memory& memory() const { return memory_; }
+    Vga& vga() { return *vga_; }
+    const Vga& vga() const { return *vga_; }
+    Memory& memory() { return *memory_; }
+    const Memory& memory() const { return *memory_; }
     Interrupts& interrupts() { return interrupts_; }
-    VideoBios& video() { return video_; }
-    const VideoBios& video() const { return video_; }
-    Keyboard& keyboard() { return keyboard_; }
-    Timer& timer() { return timer_; }
-    Dos& dos() { return dos_; }
+    VideoBios& video() { return *video_; }
+    const VideoBios& video() const { return *video_; }
+    Keyboard& keyboard() { return *keyboard_; }
+    Timer& timer() { return *timer_; }
+    Dos& dos() { return *dos_; }
     // DOS's file functions as the program calls them: through INT 21h, so that each call and
     // the bytes it moves are charged to the pace, and whatever hooks the vector sees them.
-    DosFileCalls& dosFileCalls() { return dosThroughInterrupt_; }
+    DosFileCalls& dosFileCalls();
     // The speed of the emulated processor: as fast as the host allows until it is set.
     Pace& pace() { return pace_; }
 
-    // IN and OUT. A word output writes the low byte at the port and the high byte at the next
-    // one, which is how the index/data register pairs take an index and a value together.
+    // IN and OUT, answered by the device that connected the port. A word output writes the low
+    // byte at the port and the high byte at the next one, which is how the index/data register
+    // pairs take an index and a value together.
     void outb(std::uint16_t port, std::uint8_t value) {
         pace_.charge(Cost::portAccess);
-        // The VGA answers 3B0h-3DFh; the interrupt controller's end-of-interrupt and the other
-        // system ports need no answer.
-        if (port >= vgaFirstPort && port <= vgaLastPort) vga_.portWrite(port, value);
+        ports_.write(port, value);
     }
     void outw(std::uint16_t port, std::uint16_t value) {
         outb(port, static_cast<std::uint8_t>(value));
         outb(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
     }
-    std::uint8_t inb(std::uint16_t port);
+    std::uint8_t inb(std::uint16_t port) {
+        pace_.charge(Cost::portAccess);
+        return ports_.read(port);
+    }
 
     // INT n from the program: the routine that the vector holds, a program's own or the
     // machine's service, charged to the pace.
@@ -96,29 +107,19 @@ class Machine {
     void hardwareInterrupt(std::uint8_t number);
 
   private:
-    class DosThroughInterrupt : public DosFileCalls {
-      public:
-        explicit DosThroughInterrupt(Machine& machine) : machine_(machine) {}
-        void call(Registers& registers) override;
-        std::span<std::uint8_t> dataBytes(std::uint16_t offset, std::size_t count) override;
-
-      private:
-        Machine& machine_;
-    };
-
-    static constexpr std::uint16_t vgaFirstPort = 0x3B0;
-    static constexpr std::uint16_t vgaLastPort = 0x3DF;
+    class DosThroughInterrupt;
 
     const AdapterModel& adapter_;
     Pace pace_;
-    Vga vga_;
-    Memory memory_;
+    IoPorts ports_;
+    std::unique_ptr<Vga> vga_;
+    std::unique_ptr<Memory> memory_;
     Interrupts interrupts_;
-    VideoBios video_;
-    Keyboard keyboard_;
-    Timer timer_;
-    Dos dos_;
-    DosThroughInterrupt dosThroughInterrupt_{*this};
+    std::unique_ptr<VideoBios> video_;
+    std::unique_ptr<Keyboard> keyboard_;
+    std::unique_ptr<Timer> timer_;
+    std::unique_ptr<Dos> dos_;
+    std::unique_ptr<DosThroughInterrupt> dosThroughInterrupt_;
 };
 
 }  // namespace pc

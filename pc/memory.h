@@ -6,22 +6,17 @@
 #include <cstdint>
 #include <span>
 
+#include "pc/graphics_window.h"
+#include "pc/linear_address.h"
 #include "pc/pace/pace.h"
 #include "pc/relaxed_byte.h"
-#include "pc/vga/vga.h"
+#include "pc/vga/change_counter.h"
 #include "pc/zeroed_bytes.h"
 
 namespace pc {
 
-// A real-mode address: segment times 16 plus offset, wrapped at 1 MB as on an 8086.
-using Linear = std::uint32_t;
-
-constexpr Linear linear(std::uint16_t segment, std::uint16_t offset) {
-    return ((Linear{segment} << 4) + offset) & 0xFFFFF;
-}
-
-// The first megabyte of the machine. The 64 KB graphics window at A000h goes to the VGA's
-// planes; everything else, the text memory at B000h and B800h included, is plain memory.
+// The first megabyte of the machine. The 64 KB graphics window at A000h goes to the display
+// adapter; everything else, the text memory at B000h and B800h included, is plain memory.
 // The front ends read the text memory and the BIOS data area while the program writes them,
 // so every single access is a relaxed atomic one: a torn screen is possible, a race is not.
 class Memory {
@@ -35,27 +30,28 @@ class Memory {
     static constexpr Linear textMemoryBytes = 0x10000;
 
     // Every store into video memory is charged to the pace: it crosses the bus to the adapter.
-    Memory(Vga& vga, Pace& pace) : vga_(vga), pace_(pace) {}
+    // The text memory is the adapter's on the PC too: the stores there count as its changes.
+    Memory(GraphicsWindow& window, ChangeCounter& textMemoryStores, Pace& pace)
+        : window_(window), textMemoryStores_(textMemoryStores), pace_(pace) {}
     Memory(const Memory&) = delete;
     Memory& operator=(const Memory&) = delete;
 
     std::uint8_t read8(Linear address) const {
         if (address - graphicsWindow < graphicsWindowBytes) {
-            return vga_.windowRead(address - graphicsWindow);
+            return window_.windowRead(address - graphicsWindow);
         }
         return loadRelaxed(bytes_[address & (sizeBytes - 1)]);
     }
     void write8(Linear address, std::uint8_t value) {
         if (address - graphicsWindow < graphicsWindowBytes) {
             pace_.charge(Cost::videoStore);
-            vga_.windowWrite(address - graphicsWindow, value);
+            window_.windowWrite(address - graphicsWindow, value);
             return;
         }
-        // The text memory is the VGA's on the PC: it counts the stores there.
         if (address - textMemory < textMemoryBytes) {
             pace_.charge(Cost::videoStore);
             storeRelaxed(bytes_[address], value);
-            vga_.noteTextMemoryStore();
+            textMemoryStores_.note();
             return;
         }
         storeRelaxed(bytes_[address & (sizeBytes - 1)], value);
@@ -105,7 +101,8 @@ class Memory {
     }
 
   private:
-    Vga& vga_;
+    GraphicsWindow& window_;
+    ChangeCounter& textMemoryStores_;
     Pace& pace_;
     ZeroedBytes bytes_{sizeBytes};
 };

@@ -12,6 +12,7 @@
 #include "display/adapter_check.h"
 #include "display/tall_display.h"
 #include "host/run.h"
+#include "pc/dos/dos_file_calls.h"
 #include "pc/machine.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/tiles/tile_reader.h"
 #include "display/standard_display.h"
 #include "host/run.h"
+#include "pc/dos/dos_file_calls.h"
 #include "pc/machine.h"
 
 namespace {

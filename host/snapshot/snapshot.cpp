@@ -8,7 +8,9 @@
 #include "host/snapshot/png_writer.h"
 #include "host/snapshot/replaced_files.h"
 #include "pc/bios/bios_data_area.h"
+#include "pc/memory.h"
 #include "pc/vga/font.h"
+#include "pc/vga/vga.h"
 
 namespace host {
 

@@ -9,6 +9,7 @@
 
 #include "pc/machine.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga_dac.h"
 
 namespace host {
 

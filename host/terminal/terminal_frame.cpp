@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
+
 namespace host {
 
 namespace {

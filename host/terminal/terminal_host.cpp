@@ -22,6 +22,7 @@
 #include "host/terminal/terminal_pacing.h"
 #include "host/terminal/terminal_probe.h"
 #include "host/terminal/terminal_signals.h"
+#include "pc/keyboard/keyboard.h"
 
 namespace host {
 

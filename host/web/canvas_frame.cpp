@@ -7,6 +7,8 @@
 #include "host/blink_phase.h"
 #include "host/final_text_screen.h"
 #include "host/pace_keys.h"
+#include "pc/keyboard/keyboard.h"
+#include "pc/vga/vga.h"
 
 namespace host::web {
 

@@ -36,6 +36,8 @@
 #include "host/window/window_module.h"
 #include "host/window/window_screenshot.h"
 #include "host/window/window_x11.h"
+#include "pc/keyboard/keyboard.h"
+#include "pc/vga/vga.h"
 
 namespace host {
 

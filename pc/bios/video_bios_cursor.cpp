@@ -1,6 +1,7 @@
 #include "pc/bios/video_bios.h"
 #include "pc/bios/video_modes.h"
 #include "pc/machine.h"
+#include "pc/vga/vga_crtc.h"
 
 namespace pc {
 

@@ -4,6 +4,7 @@
 #include "pc/bios/video_modes.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 

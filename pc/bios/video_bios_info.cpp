@@ -2,6 +2,7 @@
 #include "pc/bios/video_modes.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 

@@ -4,6 +4,9 @@
 #include "pc/bios/video_modes.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_default_palette.h"
 
 namespace pc {

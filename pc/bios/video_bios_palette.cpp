@@ -1,6 +1,9 @@
 #include "pc/bios/video_bios.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/vga/vga_attribute.h"
+#include "pc/vga/vga_dac.h"
 
 namespace pc {
 

@@ -4,6 +4,7 @@
 #include "pc/bios/video_bios.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/vga/font.h"
 
 namespace pc {

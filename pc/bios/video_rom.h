@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pc/memory.h"
+#include "pc/linear_address.h"
 
 namespace pc {
 

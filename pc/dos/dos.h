@@ -10,30 +10,17 @@
 #include "pc/dos/dos_file_calls.h"
 #include "pc/dos/dos_files.h"
 #include "pc/dos/dos_host_calls.h"
+#include "pc/dos/dos_options.h"
 #include "pc/registers.h"
 
 namespace pc {
 
 class Machine;
 
-// How the program was started on the host.
-struct DosOptions {
-    // What followed the program's name on the command line, as DOS puts it in the program
-    // segment prefix: the arguments joined by one blank each, after one leading blank.
-    std::string commandTail;
-    // The host's file descriptors behind DOS handles 0 and 1.
-    int standardInput = 0;
-    int standardOutput = 1;
-    // Whether those handles are the console device (they are when they are terminals); when
-    // they are, console output goes to the emulated screen and input comes from the keyboard.
-    bool inputIsConsole = false;
-    bool outputIsConsole = false;
-};
-
 // DOS, interrupt 21h, over the host's files in the current directory and its standard streams.
 // A failing function sets the carry flag with the error code in AX and keeps the error for
 // function 59h.
-class Dos : public DosFileCalls {
+class Dos final : public DosFileCalls {
   public:
     Dos(Machine& machine, DosOptions options);
     void powerOn();

@@ -13,6 +13,7 @@
 #include "pc/interrupt_vectors.h"
 #include "pc/keyboard/keyboard_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 

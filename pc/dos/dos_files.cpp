@@ -14,6 +14,7 @@
 #include "pc/dos/dos_names.h"
 #include "pc/dos/file_position.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 

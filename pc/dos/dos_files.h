@@ -12,7 +12,7 @@
 #include "pc/dos/dos_critical.h"
 #include "pc/dos/dos_host_calls.h"
 #include "pc/dos/file_read_buffer.h"
-#include "pc/memory.h"
+#include "pc/linear_address.h"
 
 namespace pc {
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "pc/dos/dos_errors.h"
+#include "pc/memory.h"
 
 namespace pc {
 

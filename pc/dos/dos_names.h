@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "pc/memory.h"
+#include "pc/linear_address.h"
 
 namespace pc {
+
+class Memory;
 
 // The longest path that DOS takes, its terminating NUL included.
 constexpr std::size_t maxPathBytes = 128;

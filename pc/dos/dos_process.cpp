@@ -6,6 +6,7 @@
 #include "pc/dos/dos.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 

@@ -2,8 +2,10 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/interrupt_vectors.h"
+#include "pc/io_ports.h"
 #include "pc/keyboard/keyboard_flags.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 
@@ -18,6 +20,11 @@ constexpr std::uint8_t statusOutputFull = 0x01;
 }  // namespace
 
 Keyboard::Keyboard(Machine& machine) : machine_(machine), buffer_(machine.memory()) {}
+
+void Keyboard::connectPorts(IoPorts& ports) {
+    ports.connect(dataPort, dataPort, *this);
+    ports.connect(statusPort, statusPort, *this);
+}
 
 void Keyboard::powerOn() {
     buffer_.reset();
@@ -37,7 +44,7 @@ void Keyboard::receive(std::uint8_t scanCode) {
     machine_.hardwareInterrupt(vectors::keyboardHardware);
 }
 
-std::uint8_t Keyboard::readPort(std::uint16_t port) {
+std::uint8_t Keyboard::portRead(std::uint16_t port) {
     if (port == dataPort) {
         outputFull_.store(false, std::memory_order_relaxed);
         return data_.load(std::memory_order_relaxed);

@@ -5,21 +5,25 @@
 #include <optional>
 
 #include "pc/keyboard/keyboard_buffer.h"
-#include "pc/keyboard/keyboard_table.h"
+#include "pc/port_handler.h"
 #include "pc/registers.h"
 
 namespace pc {
 
+class IoPorts;
 class Machine;
+struct KeyWords;
 struct ModifierKeys;
 
 // The keyboard: the controller's data port 60h, the BIOS keyboard interrupt (vector 9) that
 // turns make codes into entries of the type-ahead buffer in the BIOS data area, and the BIOS
 // keyboard services, interrupt 16h. All of its state lives in the data area, as the BIOS keeps
 // it, except the byte latched at port 60h.
-class Keyboard {
+class Keyboard final : public PortHandler {
   public:
     explicit Keyboard(Machine& machine);
+    // Puts the controller on the bus at its data and status ports.
+    void connectPorts(IoPorts& ports);
     void powerOn();
 
     // A byte from the keyboard (scan code set 1: make codes, break codes = make | 80h, the
@@ -32,7 +36,9 @@ class Keyboard {
     // Interrupt 16h.
     void call(Registers& registers);
     // The controller's data port 60h (the last scan code) and status port 64h.
-    std::uint8_t readPort(std::uint16_t port);
+    std::uint8_t portRead(std::uint16_t port) override;
+    // The controller's commands are not emulated: what is written to its ports is lost.
+    void portWrite(std::uint16_t, std::uint8_t) override {}
 
   private:
     // Which words a reading function passes: 00h/01h know only the 84-key keyboard's.

@@ -4,6 +4,7 @@
 #include "pc/interrupt_vectors.h"
 #include "pc/keyboard/keyboard.h"
 #include "pc/keyboard/keyboard_flags.h"
+#include "pc/keyboard/keyboard_table.h"
 #include "pc/machine.h"
 
 namespace pc {

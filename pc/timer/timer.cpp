@@ -7,6 +7,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace pc {
 

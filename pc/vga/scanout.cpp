@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_timing.h"
 
 namespace pc {

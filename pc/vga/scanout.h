@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/memory.h"
+#include "pc/linear_address.h"
 #include "pc/vga/dac_output.h"
-#include "pc/vga/vga.h"
 
 namespace pc {
+
+class Memory;
+class Vga;
 
 enum class ScanoutKind { text, graphics256, unsupported };
 

@@ -1,17 +1,32 @@
 #include "pc/vga/vga.h"
 
+#include "pc/io_ports.h"
+#include "pc/vga/vga_crtc.h"
+
 namespace pc {
 
-Vga::Vga(StatusBit7 statusBit7, const Clock& clock) : inputStatus_(statusBit7, clock) {}
+void Vga::connectPorts(IoPorts& ports) {
+    ports.connect(firstPort, lastPort, *this);
+}
+
+Vga::Vga(StatusBit7 statusBit7, const Clock& clock)
+    : crtc_(std::make_unique<CrtController>()), inputStatus_(statusBit7, clock) {}
+
+Vga::~Vga() = default;
+
+std::uint64_t Vga::changes() const {
+    return changes_.count() + sequencer_.changes() + crtc_->changes() + graphics_.changes() +
+           attribute_.changes() + dac_.changes();
+}
 
 void Vga::portWriteOther(std::uint16_t port, std::uint8_t value) {
     const std::uint16_t crtcIndex = crtcIndexPort();
     if (port == crtcIndex) {
-        crtc_.writeIndex(value);
+        crtc_->writeIndex(value);
         return;
     }
     if (port == crtcIndex + 1) {
-        crtc_.writeData(value);
+        crtc_->writeData(value);
         return;
     }
     switch (port) {
@@ -40,8 +55,8 @@ void Vga::portWriteOther(std::uint16_t port, std::uint8_t value) {
 
 std::uint8_t Vga::portRead(std::uint16_t port) {
     const std::uint16_t crtcIndex = crtcIndexPort();
-    if (port == crtcIndex) return crtc_.readIndex();
-    if (port == crtcIndex + 1) return crtc_.readData();
+    if (port == crtcIndex) return crtc_->readIndex();
+    if (port == crtcIndex + 1) return crtc_->readData();
     if (port == crtcIndex + 6) return readInputStatus();
     switch (port) {
         case AttributeController::indexDataPort:

@@ -1,5 +1,8 @@
 #include "pc/vga/vga_timing.h"
 
+#include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
+
 namespace pc {
 
 namespace {

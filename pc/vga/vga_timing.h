@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pc/vga/vga.h"
-
 namespace pc {
+
+class Vga;
 
 // The display timing that the registers give: the dot clock of the Miscellaneous Output, as the
 // Sequencer's Clocking Mode divides it into characters, and the CRT controller's totals.

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace consoletest {
 

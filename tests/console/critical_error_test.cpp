@@ -9,6 +9,8 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
+#include "pc/dos/dos.h"
+#include "pc/memory.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {

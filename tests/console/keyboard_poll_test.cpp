@@ -6,6 +6,8 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
+#include "pc/keyboard/keyboard.h"
+#include "pc/memory.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console_test_support.h"
 #include "pc/interrupt_vectors.h"
+#include "pc/keyboard/keyboard.h"
 #include "tests/support/eventually.h"
 
 namespace {

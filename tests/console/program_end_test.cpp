@@ -12,6 +12,8 @@
 #include "console/console.h"
 #include "console/display_notes.h"
 #include "console_test_support.h"
+#include "pc/keyboard/keyboard.h"
+#include "pc/memory.h"
 #include "tests/support/eventually.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
+#include "pc/memory.h"
 
 namespace {
 

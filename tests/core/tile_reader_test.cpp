@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos/dos.h"
+#include "pc/dos/dos_file_calls.h"
 #include "pc/machine.h"
 #include "tests/pc/fake_clock.h"
 #include "tests/support/temporary_directory.h"

@@ -9,7 +9,9 @@
 #include "console/console.h"
 #include "core/flow/viewer_profile.h"
 #include "core/tiles/tile_reader.h"
+#include "pc/dos/dos.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "recording_display.h"
 
 namespace core {

@@ -13,6 +13,7 @@
 #include "host/timer_thread.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace display {
 

@@ -7,7 +7,10 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_default_palette.h"
 #include "tests/display/tall_display_test_support.h"
 #include "tests/support/tall_mode.h"

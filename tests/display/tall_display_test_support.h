@@ -11,6 +11,7 @@
 #include "display/tall_display.h"
 #include "pc/machine.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga.h"
 
 namespace tall_test {
 

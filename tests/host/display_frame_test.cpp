@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
+#include "pc/vga/vga_dac.h"
 
 namespace {
 

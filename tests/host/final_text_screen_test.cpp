@@ -10,6 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "pc/memory.h"
+
 namespace {
 
 constexpr std::uint16_t textSegment = 0xB800;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "pc/keyboard/keyboard.h"
 #include "pc/machine.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "host/command_line.h"
+#include "pc/memory.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {

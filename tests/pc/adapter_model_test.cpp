@@ -9,7 +9,9 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "core/tiles/numeric_value.h"
 #include "core/tiles/round_to_int16.h"
 #include "core/tiles/tile_reader.h"
+#include "pc/dos/dos.h"
 #include "pc/machine.h"
 
 namespace testsupport {

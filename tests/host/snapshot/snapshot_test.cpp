@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "pc/memory.h"
+#include "pc/vga/vga_dac.h"
 #include "tests/host/snapshot/png_reader.h"
 #include "tests/support/tall_mode.h"
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
+
 namespace {
 
 TEST(TerminalFrame, FourByThreeAreaFitsTheTerminal) {

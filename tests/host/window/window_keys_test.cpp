@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/keyboard/keyboard.h"
 #include "pc/machine.h"
 
 namespace {

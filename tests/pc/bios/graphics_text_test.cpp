@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/bios/video_bios.h"
 #include "pc/machine.h"
 
 namespace {

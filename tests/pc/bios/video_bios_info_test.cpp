@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/vga/font.h"
 
 namespace {

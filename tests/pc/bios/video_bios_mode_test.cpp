@@ -4,8 +4,11 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "pc/vga/font.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga.h"
+#include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_default_palette.h"
 
 namespace {

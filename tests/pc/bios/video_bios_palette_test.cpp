@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
 
 namespace {
 

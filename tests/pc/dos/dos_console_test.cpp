@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "pc/bios/bios_data_area.h"
+#include "pc/keyboard/keyboard.h"
+#include "pc/memory.h"
 #include "tests/pc/dos/dos_test_support.h"
 
 namespace {

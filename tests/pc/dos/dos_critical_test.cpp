@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "pc/dos/dos.h"
 #include "tests/pc/dos/dos_test_support.h"
 
 namespace {

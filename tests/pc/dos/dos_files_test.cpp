@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "pc/dos/dos.h"
 #include "tests/pc/dos/dos_test_support.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "pc/memory.h"
 #include "tests/pc/dos/dos_test_support.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/dos/dos.h"
 #include "tests/pc/dos/dos_test_support.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "pc/dos/dos.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "tests/support/temporary_directory.h"
 
 namespace dostest {

@@ -1,3 +1,5 @@
+#include "pc/keyboard/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "tests/support/eventually.h"
 
 namespace {

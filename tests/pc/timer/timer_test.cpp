@@ -1,3 +1,5 @@
+#include "pc/timer/timer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,6 +7,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 
 namespace {
 

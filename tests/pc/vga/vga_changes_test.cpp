@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc/memory.h"
+#include "pc/vga/vga.h"
 
 namespace {
 

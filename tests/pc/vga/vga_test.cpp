@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "pc/memory.h"
+#include "pc/vga/vga_crtc.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(VgaWindow, UnchainedWriteReachesTheMaskedPlanes) {
 TEST(VgaWindow, MemoryForwardsOnlyTheGraphicsWindow) {
     const auto vga = std::make_unique<pc::Vga>();
     pc::Pace pace(pc::hostClock(), pc::Pace::hostSleep());
-    const auto memory = std::make_unique<pc::Memory>(*vga, pace);
+    const auto memory = std::make_unique<pc::Memory>(*vga, vga->textMemoryStores(), pace);
     sequencer(*vga, pc::Sequencer::memoryModeIndex, memoryModeChained);
     sequencer(*vga, pc::Sequencer::mapMaskIndex, 0x0F);
     memory->write8(0xA000, 0xFFFF, 0x5A);

@@ -7,6 +7,7 @@
 
 #include "pc/machine.h"
 #include "pc/vga/scanout.h"
+#include "pc/vga/vga.h"
 
 namespace {
 
