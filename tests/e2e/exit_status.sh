@@ -2,7 +2,7 @@
 # How the program ends is the process's exit status and the snapshot's: 0 for Esc and for the
 # end of its input, the error's number after a fatal report, 1 for FERU-2's refusal without a
 # VGA, 2 for a tile name it refuses.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/feru2.sh"
 

@@ -4,7 +4,7 @@
 # after), then runs racing to create one missing tile under a strict umask (lib/create_race.py),
 # then a pipe without a reader behind the terminal front end, which must give the terminal back
 # as on every other end.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # A case's small tmpfs, should the table be cut off before it unmounts it.

@@ -2,7 +2,7 @@
 # FERU-2's fatal errors: in the 360×480 mode the text mode comes back before the report is
 # written, so that it can be read on the screen; in the survey, a block reaching latitude 100
 # ends at its first tile of that row with "Bad file name". The exit status is the error's number.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/feru2.sh"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-2's picture: every pixel of a block of twelve complete tiles in the 360×480 mode, its
 # clipping at the screen's edges, the gradients in the DAC, and C and Esc once it is drawn.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/feru2.sh"
 

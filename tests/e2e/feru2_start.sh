@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-2's start: the refusal on every adapter but a VGA, the start on a VGA with a colour or
 # a monochrome display, and its default block of twelve tiles read row by row from latitude 30.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/feru2.sh"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-2's keys while its status screen shows: C switches to the 360×480 mode, cleared, while
 # the survey goes on; S loads palette register 0 alone, the span drawn being 0…0 then.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/feru2.sh"
 

@@ -2,7 +2,7 @@
 # FERU-3 on the adapter models: it has no adapter check, so it runs its survey anywhere; on
 # an adapter without mode 13h (or a VGA driving a monochrome display) entering the graphics
 # mode ends it with "Illegal function call"; on an MCGA it draws.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # Each run in an empty directory: six one-sample tiles, then the pause of two seconds, which a

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-3's fatal error report on standard output: the exact line for a failing tile, the exit
 # status of the error's number, and the failure location of the core's call.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # fatal CASE STATUS MESSAGE [ROW...]: runs the survey over the tile set up in directory CASE;

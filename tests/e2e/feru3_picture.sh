@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-3's picture: every pixel of a block of complete tiles with known altitudes, its clipping
 # at the screen's edges, the gradients in the DAC, and C, P, R, S and Esc once it is drawn.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 python3 - "$lib" <<'PY'

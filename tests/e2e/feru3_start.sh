@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-3's tile name: from the command line or the default, which block it names (seen in the
 # tile files that the survey leaves behind), and the refusal of a long name without ".30S".
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # expect_files DIRECTORY NAME...: the directory holds exactly the named tile files.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # FERU-3's survey pass: the status screen's rows and colours, the range line after each tile
 # row, missing tiles left behind as empty files, and the keys while the status screen shows.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # The default block with two tiles missing and short tiles of known samples. Row 1 (latitude

@@ -6,7 +6,7 @@
 # vt100 and the like) is refused, and counts as none, where the line says that Ctrl-C ends the
 # run and the terminal's modes are left alone; keys read from a redirected standard input are
 # said to be.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/terminal.sh"
 

@@ -3,7 +3,7 @@
 # Xlib, whether FERU_VIDEO says none or nothing can show the screen. Each run waits at its first
 # key poll on an input with nothing in it yet, where its mappings are read; the input's end
 # then ends it normally.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 mkfifo "$work/keys"

@@ -2,7 +2,7 @@
 # Unseen, SIGTERM, SIGINT and SIGHUP end FERU-3 through its normal end: the snapshot is written
 # with the status a shell gives for the signal, and the text screen that nobody saw is on
 # standard error (nothing in a graphics mode).
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # signalled NAME KEYS SIGNAL STATUS: FERU-3 in an empty directory NAME, where every tile is one

@@ -2,7 +2,7 @@
 # make install end to end: the install rules put FERU-3, FERU-2, relief-tiles and the window's
 # module into a fresh prefix, and the installed programs, found on the path and run from a folder of tiles far from
 # the build, make the sample block and draw it exactly as the built ones do.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 build=$(cd "$E2E_BIN/.." && pwd)
 prefix="$work/prefix"

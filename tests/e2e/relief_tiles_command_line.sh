@@ -3,7 +3,7 @@
 # status 0; a misuse is one line and the usage on standard error with status 2; check --strict
 # fails a file that is no whole tile, and a line end after a whole tile moves no field. The tool
 # runs in a clean environment, so that nothing of the caller's matters.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 relief_tiles="$E2E_BIN/../tools/relief-tiles"
 export TSAN_OPTIONS="suppressions=$E2E_SOURCE/tests/gdal-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 export LC_ALL=C

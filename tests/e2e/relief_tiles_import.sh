@@ -2,7 +2,7 @@
 # relief-tiles import end to end: a raster made with gdal_translate becomes the picture block,
 # byte for byte, and FERU-3 draws it pixel for pixel; bad input is one line and a failure
 # status, with no tile left behind.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 tool="$E2E_BIN/../tools/relief-tiles"
 # A copy in the work folder, which the other user of the unwritable-directory case can read

@@ -2,7 +2,7 @@
 # An unknown FERU_VIDEO, FERU_ADAPTER or FERU_SPEED value: one line on standard error naming the setting,
 # the value and the accepted values, exit status 2, and nothing else happens. An unknown FERU_
 # name: one line of warning, and the program runs.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 # The refused runs go in an empty directory: had the program started, its survey would have

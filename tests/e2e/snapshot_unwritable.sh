@@ -2,7 +2,7 @@
 # A snapshot that cannot be written: one line on standard error naming the file and the
 # reason, no file left behind, and a run that would have succeeded fails with status 73; a
 # program's own failure keeps its status. A name is replaced, never written through.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 snapshot_failure_status=73

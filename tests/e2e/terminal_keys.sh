@@ -3,7 +3,7 @@
 # host's pace keys are not the program's; S gives the
 # drawing pass a new gradient; C clears the picture in the endless loop and R draws it again;
 # Esc ends the endless loop.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 COLORTERM=truecolor
 

@@ -3,7 +3,7 @@
 # OSC 4 query (tmux does not): the picture drawn in palette entries and animated by OSC 4
 # changes, and the palette given back with OSC 104, after the last change and before the
 # alternate screen is left, on Esc and on each of the signals that end the program.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 feru3="$E2E_BIN/FERU-3"
 # No core file from SIGQUIT.
 ulimit -c 0

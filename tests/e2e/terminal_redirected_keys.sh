@@ -3,7 +3,7 @@
 # is kept on the terminal's bottom row while the program runs, and said again after it ends;
 # the terminal's own Ctrl-C, Ctrl-\ and Ctrl-Z, typed there, end and stop the program as
 # they would any other, with the terminal given back each time.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 COLORTERM=truecolor
 FERU3_ENV="FERU_WARNED=1"

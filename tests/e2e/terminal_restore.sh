@@ -3,7 +3,7 @@
 # screen left and the cursor shown, after a normal end, across a stop from outside (SIGTSTP,
 # then fg), and after each of the signals that end the process (SIGTERM, SIGHUP, SIGINT,
 # SIGQUIT).
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 
 # Every tile missing: the passes are over at once and the endless loop animates the palette.

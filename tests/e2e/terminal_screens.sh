@@ -3,7 +3,7 @@
 # fallback, centred and following a resize; F1 and Ctrl-C do nothing; Esc ends the program
 # from the survey, leaving nothing behind; what a fatal report leaves on the text screen stays
 # visible after the end.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 
 # status_screen_in BACKGROUND FOREGROUND: the status screen's file line in white (FFFFFF, or

@@ -2,7 +2,7 @@
 # The terminal's warning about the flashing colours: on the bottom row from the start, so before
 # the picture's first palette change (the survey's status screen shows above it), and there
 # while the palette animates; not there with FERU_WARNED=1.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/terminal.sh"
 COLORTERM=truecolor
 warning="Warning: flashing colours once the picture is drawn"

@@ -5,7 +5,7 @@
 # screen shows graphics and nothing is printed, and once held at the key prompt after a fatal
 # report; both without a window manager and under one (openbox), whose changes to the window
 # as it goes once left SDL waiting for an event that never came.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 

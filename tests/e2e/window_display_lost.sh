@@ -4,7 +4,7 @@
 # then one line saying why, the snapshot written, with status 1, for a run cut off from
 # outside. At the key prompt after a fatal report, and in the endless loop, where the screen
 # shows graphics and the line is all that is printed.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 command -v xkill >/dev/null || { echo "xkill is missing: run scripts/install-deps.sh" >&2; exit 1; }

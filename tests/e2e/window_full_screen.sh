@@ -3,7 +3,7 @@
 # with the 4:3 picture centred between black bars, and going back puts it where it was with
 # the picture filling it again. FERU-3 is held at the key prompt after a fatal report, on the
 # blue status screen, so that the picture's edges are plain to see.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 

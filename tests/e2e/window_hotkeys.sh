@@ -5,7 +5,7 @@
 # pace, which the title shows after the flashing warning), leave nothing; Shift+A and
 # a lone Alt go through, the modifiers' make codes in their place; Alt+F4 closes the window as
 # a normal end, its Alt unseen too.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/window.sh"
 
 witness="$E2E_BIN/../tests/key-witness"

@@ -2,7 +2,7 @@
 # FERU-3 in the window host on the sample block: Esc as soon as the status screen shows (the
 # survey or the pause after it); in the endless loop C, F1, R, P and Esc as the window's
 # picture shows them; closing the window in the endless loop.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 

@@ -2,7 +2,7 @@
 # FERU-3 finds the window's module relative to its own folder, wherever the two are put
 # together as the build and the install lay them out; without it, the window cannot be had,
 # in one line and status 2, and the other front ends run as ever.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 : "${E2E_WINDOW_MODULE:?E2E_WINDOW_MODULE names the module's path from the programs' folder}"
 

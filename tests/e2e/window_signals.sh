@@ -4,7 +4,7 @@
 # was started, the snapshot is written, and the status is the one a shell gives for the signal
 # (143, 130, 129), as in the terminal. At the key prompt after a fatal report, and in the
 # endless loop, where the program never waits and the screen shows graphics.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 

@@ -3,7 +3,7 @@
 # status screen in its colours, the window's picture against the F12 screenshot and the
 # snapshot of the same moment, Alt+Enter and F12 kept from the emulated keyboard, and any other
 # key, F1 included, taken by the prompt; a report drawn on the picture, printed after the end.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 source "$lib/window.sh"
 
