@@ -179,7 +179,7 @@ TEST_P(Misuse, IsOneLineAndNamesTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Misuse,
     testing::Values(
-        MisuseCase{"no_command", {}, "no command given: import, check or sample", ""},
+        MisuseCase{"no_command", {}, "no command given: import, fetch, check or sample", ""},
         MisuseCase{"unknown_command", {"bogus", "x"}, "unknown command \"bogus\"", ""},
         MisuseCase{"tool_option", {"--foo"}, "unknown option \"--foo\"", ""},
         MisuseCase{"tool_option_before_a_command",
