@@ -53,7 +53,7 @@ fetch() { "$tool" fetch --from "$from" "$@"; }
 
 serve
 started=$SECONDS
-mkdir fetched
+
 fetch --area 46,8,48,10 --dir fetched >out 2>err
 expect_status "fetch" 0 $?
 expect_one_line "fetch summary" out \

@@ -122,7 +122,7 @@ class CommandLine {
           allowRawVrt_(import_, "--allow-raw-vrt",
                        "Lets a VRT read files directly (raw bands): only\nfor a VRT you trust"),
           fetch_(addCommand(
-              tool_, "fetch", "Makes the tiles of an area from the Copernicus GLO-90 DEM",
+              tool_, "fetch", "Makes an area's tiles from Copernicus GLO-90 files",
               "Makes the tiles of an area straight from the Copernicus GLO-90 DEM's files,\n"
               "reading over HTTP only the parts of them needed; a degree without a file (all\n"
               "sea) becomes a tile of 0.")),

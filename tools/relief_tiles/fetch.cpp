@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/tiles/tile_file_name.h"
@@ -159,6 +161,9 @@ void writeSea(const FetchRequest& request, const std::vector<std::string>& names
 
 void runFetch(const FetchRequest& request, std::ostream& out, std::ostream& err) {
     const std::vector<TileSite> tiles = areaTiles(request.area, request.naming);
+    // The folder named, not its parents: a mistyped path fails rather than grows.
+    std::error_code ignored;
+    std::filesystem::create_directory(request.directory, ignored);
     checkTileDirectory(request.directory);
     GDALAllRegister();
     const QuietGdalErrors quiet;
