@@ -8,6 +8,9 @@ tool="$E2E_BIN/../tools/relief-tiles"
 cp "$E2E_SOURCE/tests/gdal-tsan.supp" "$work/gdal-tsan.supp"
 export TSAN_OPTIONS="suppressions=$work/gdal-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 export LC_ALL=C
+# GDAL tries a file that answers 500 again; the user's pause between tries is the tool's to keep,
+# and a short one keeps the failing case quick.
+export GDAL_HTTP_RETRY_DELAY=0.1
 
 # Stand-ins for the bucket's files, 1200 x 1200 cells a degree as GLO-90's, named and laid out
 # as it does; N47 E009 has none (all sea). Each degree's altitudes differ, so that a tile from
@@ -52,7 +55,6 @@ serve() {
 fetch() { "$tool" fetch --from "$from" "$@"; }
 
 serve
-started=$SECONDS
 
 fetch --area 46,8,48,10 --dir fetched >out 2>err
 expect_status "fetch" 0 $?
@@ -105,7 +107,6 @@ mkdir imported_all
 "$tool" import disk/*.tif --area 46,8,48,11 --dir imported_all >out 2>err
 expect_status "import of the five from disk" 0 $?
 diff -r imported_all fetched >/dev/null || fail "fetch mended: other tiles than an import"
-echo "fetch runs: $((SECONDS - started)) s" >&2
 
 # What the server sends under a file's name is read as a GeoTIFF or not at all: a VRT there,
 # which could read a local file into the tiles, is refused before any tile is written.
