@@ -62,7 +62,7 @@ while IFS='|' read -r what usage message arguments; do
         grep -q 'relief-tiles \[COMMAND\]' err && fail "$what: the tool's usage: $(cat err)"
     fi
 done <<'CASES'
-no command|tool|no command given: import, check or sample|
+no command|tool|no command given: import, fetch, check or sample|
 unknown command|tool|unknown command "bogus"|bogus --dir tiles
 option before the command|tool|unknown option "--foo"|--foo import a.tif --dir tiles
 unknown option|import|import: unknown option "--foo"|import a.tif --dir tiles --foo

@@ -16,6 +16,7 @@
 namespace {
 
 using relief::CheckRequest;
+using relief::FetchRequest;
 using relief::GeoBounds;
 using relief::HelpRequest;
 using relief::ImportRequest;
@@ -179,7 +180,7 @@ TEST_P(Misuse, IsOneLineAndNamesTheUsage) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Misuse,
     testing::Values(
-        MisuseCase{"no_command", {}, "no command given: import, check or sample", ""},
+        MisuseCase{"no_command", {}, "no command given: import, fetch, check or sample", ""},
         MisuseCase{"unknown_command", {"bogus", "x"}, "unknown command \"bogus\"", ""},
         MisuseCase{"tool_option", {"--foo"}, "unknown option \"--foo\"", ""},
         MisuseCase{"tool_option_before_a_command",
@@ -297,6 +298,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {"import", "a.tif", "--dir", "out", "--latitudes", "east"},
                    "--latitudes takes signed or from-south-pole, not \"east\"",
                    "import"},
+        MisuseCase{"fetch_without_area",
+                   {"fetch", "--dir", "out"},
+                   "fetch: no --area SOUTH,WEST,NORTH,EAST given",
+                   "fetch"},
+        MisuseCase{"fetch_without_directory",
+                   {"fetch", "--area", "46,8,48,11"},
+                   "fetch: no --dir DIR given",
+                   "fetch"},
+        MisuseCase{"fetch_with_a_source",
+                   {"fetch", "a.tif", "--area", "46,8,48,11", "--dir", "out"},
+                   "fetch: unexpected argument \"a.tif\"",
+                   "fetch"},
+        MisuseCase{"fetch_from_without_value",
+                   {"fetch", "--area", "46,8,48,11", "--dir", "out", "--from="},
+                   "fetch: --from needs a value (URL)",
+                   "fetch"},
+        // Only http:// and https://: no local file, nor another of GDAL's file systems.
+        MisuseCase{"fetch_from_a_file",
+                   {"fetch", "--area", "46,8,48,11", "--dir", "out", "--from", "file:///etc"},
+                   "--from takes an http:// or https:// address",
+                   "fetch"},
+        MisuseCase{"fetch_from_a_virtual_file_system",
+                   {"fetch", "--area", "46,8,48,11", "--dir", "out", "--from", "/vsizip/a.zip"},
+                   "--from takes an http:// or https:// address",
+                   "fetch"},
+        MisuseCase{"fetch_from_with_a_query",
+                   {"fetch", "--area", "46,8,48,11", "--dir", "out", "--from", "http://h/b?x=/"},
+                   "--from: an address without a query or a fragment (? or #)",
+                   "fetch"},
+        MisuseCase{"fetch_from_without_host",
+                   {"fetch", "--area", "46,8,48,11", "--dir", "out", "--from", "https:///b"},
+                   "--from: the address names no host",
+                   "fetch"},
+        MisuseCase{"fetch_area_off_the_globe",
+                   {"fetch", "--area", "46,8,98,11", "--dir", "out"},
+                   "--area: SOUTH and NORTH must lie within -90 and 90",
+                   "fetch"},
         MisuseCase{"check_without_file", {"check", "--strict"}, "check: no FILE given", "check"},
         MisuseCase{"check_unknown_option",
                    {"check", "--lenient", "a.30S"},
@@ -341,13 +379,17 @@ TEST_P(Help, ListsEveryPartWithinEightyColumns) {
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Help,
     testing::Values(
-        HelpCase{"tool", {"--help"}, {"-h,--help", "import", "check", "sample"}},
-        HelpCase{"tool_short", {"-h"}, {"-h,--help", "import", "check", "sample"}},
+        HelpCase{"tool", {"--help"}, {"-h,--help", "import", "fetch", "check", "sample"}},
+        HelpCase{"tool_short", {"-h"}, {"-h,--help", "import", "fetch", "check", "sample"}},
         HelpCase{"import",
                  {"import", "--help"},
                  {"SOURCE...", "-h,--help", "--dir DIR", "--area SOUTH,WEST,NORTH,EAST", "--force",
                   "--band N", "--longitudes signed|east", "--latitudes signed|from-south-pole",
                   "--threads N", "--allow-raw-vrt"}},
+        HelpCase{"fetch",
+                 {"fetch", "--help"},
+                 {"-h,--help", "--area SOUTH,WEST,NORTH,EAST", "--dir DIR", "--from URL", "--force",
+                  "--longitudes signed|east"}},
         HelpCase{"check", {"check", "-h"}, {"FILE...", "-h,--help", "--strict"}},
         HelpCase{"sample", {"sample", "--help"}, {"DIR", "-h,--help"}},
         // Help is asked for, so whatever else is wrong does not matter.
@@ -355,9 +397,28 @@ INSTANTIATE_TEST_SUITE_P(
             "import_amiss", {"import", "--bogus", "--dir", "-h", "--band", "x"}, {"--dir DIR"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CommandLine, FetchRequest) {
+    const Request request = parse({"fetch", "--area", "46,8,48,11", "--dir", "alps", "--force",
+                                   "--longitudes", "east", "--from", "https://h/a b/"});
+    ASSERT_TRUE(std::holds_alternative<FetchRequest>(request));
+    const FetchRequest& fetch = std::get<FetchRequest>(request);
+    EXPECT_EQ(fetch.area.south, 46.0);
+    EXPECT_EQ(fetch.area.east, 11.0);
+    EXPECT_EQ(fetch.directory, "alps");
+    EXPECT_EQ(fetch.overwrite, Overwrite::replace);
+    EXPECT_EQ(fetch.naming.longitudes, LongitudeNumbers::east);
+    EXPECT_EQ(fetch.from, "https://h/a%20b");
+    const Request byDefault = parse({"fetch", "--area", "46,8,48,11", "--dir", "alps"});
+    ASSERT_TRUE(std::holds_alternative<FetchRequest>(byDefault));
+    EXPECT_EQ(std::get<FetchRequest>(byDefault).from,
+              "https://copernicus-dem-90m.s3.amazonaws.com");
+    EXPECT_EQ(std::get<FetchRequest>(byDefault).overwrite, Overwrite::refuse);
+}
+
 TEST(CommandLine, UsageIsTheCommandsOrTheTools) {
     const std::string tool = relief::usage();
-    for (const char* command : {"import SOURCE...", "check [--strict] FILE...", "sample DIR"}) {
+    for (const char* command :
+         {"import SOURCE...", "fetch --area", "check [--strict] FILE...", "sample DIR"}) {
         EXPECT_NE(tool.find("relief-tiles " + std::string(command)), std::string::npos) << tool;
     }
     const std::string check = relief::usage("check");

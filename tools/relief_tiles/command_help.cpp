@@ -17,6 +17,9 @@ constexpr std::string_view importSynopsis =
     "           [--force] [--band N] [--longitudes signed|east]\n"
     "           [--latitudes signed|from-south-pole] [--threads N]\n"
     "           [--allow-raw-vrt]\n";
+constexpr std::string_view fetchSynopsis =
+    "relief-tiles fetch --area SOUTH,WEST,NORTH,EAST --dir DIR [--from URL]\n"
+    "           [--force] [--longitudes signed|east]\n";
 constexpr std::string_view checkSynopsis = "relief-tiles check [--strict] FILE...\n";
 constexpr std::string_view sampleSynopsis = "relief-tiles sample DIR\n";
 constexpr std::string_view usageLead = "usage: ";
@@ -30,9 +33,12 @@ constexpr std::size_t nameColumn = 30;
 std::string synopsis(std::string_view command) {
     std::string text(usageLead);
     if (command == "import") return text.append(importSynopsis);
+    if (command == "fetch") return text.append(fetchSynopsis);
     if (command == "check") return text.append(checkSynopsis);
     if (command == "sample") return text.append(sampleSynopsis);
     return text.append(importSynopsis)
+        .append(nextLead)
+        .append(fetchSynopsis)
         .append(nextLead)
         .append(checkSynopsis)
         .append(nextLead)
@@ -81,7 +87,8 @@ void useHelpFormat(CLI::App& tool) {
 }
 
 std::string usage(std::string_view command) {
-    const bool known = command == "import" || command == "check" || command == "sample";
+    const bool known =
+        command == "import" || command == "fetch" || command == "check" || command == "sample";
     if (!known) return synopsis("");
     return synopsis(command) + "(relief-tiles " + std::string(command) + " --help tells more)\n";
 }

@@ -8,6 +8,7 @@
 
 #include "tools/relief_tiles/command_help.h"
 #include "tools/relief_tiles/command_values.h"
+#include "tools/relief_tiles/fetch_address.h"
 #include "tools/relief_tiles/tool_error.h"
 
 namespace relief {
@@ -120,6 +121,21 @@ class CommandLine {
           threads_(import_, "--threads", "N", "Threads that resample and write (else one a core)"),
           allowRawVrt_(import_, "--allow-raw-vrt",
                        "Lets a VRT read files directly (raw bands): only\nfor a VRT you trust"),
+          fetch_(addCommand(
+              tool_, "fetch", "Makes an area's tiles from Copernicus GLO-90 files",
+              "Makes the tiles of an area straight from the Copernicus GLO-90 DEM's files,\n"
+              "reading over HTTP only the parts of them needed; a degree without a file (all\n"
+              "sea) becomes a tile of 0.")),
+          fetchArea_(fetch_, "--area", "SOUTH,WEST,NORTH,EAST",
+                     "The area's edges, in degrees (needed)"),
+          fetchDirectory_(fetch_, "--dir", "DIR", "The folder the tiles are written into (needed)"),
+          from_(fetch_, "--from", "URL",
+                "The http:// or https:// address of the data set's\nfiles (else the GLO-90 "
+                "bucket's)"),
+          fetchForce_(fetch_, "--force", "Replaces existing tiles (else only empty ones)"),
+          fetchLongitudes_(fetch_, "--longitudes", "signed|east",
+                           "Longitudes in tile names: -180 to 179 (signed,\n"
+                           "the default) or 0 to 359 (east)"),
           check_(addCommand(
               tool_, "check", "Reports tile files as the viewer reads them",
               "Reports tile files as the viewer reads them. Status 1 when a field would stop\n"
@@ -146,10 +162,19 @@ class CommandLine {
         const auto mark = std::find(arguments.begin(), arguments.end(), "--");
         if (mark != arguments.end()) marked_.assign(mark + 1, arguments.end());
         const bool importing = !arguments.empty() && arguments.front() == "import";
-        for (auto argument = arguments.begin(); importing && argument != mark; ++argument) {
-            for (const ValueOption* option :
-                 {&directory_, &area_, &band_, &longitudes_, &latitudes_, &threads_}) {
-                option->refuseEmpty(*argument);
+        const bool fetching = !arguments.empty() && arguments.front() == "fetch";
+        for (auto argument = arguments.begin(); argument != mark; ++argument) {
+            if (importing) {
+                for (const ValueOption* option :
+                     {&directory_, &area_, &band_, &longitudes_, &latitudes_, &threads_}) {
+                    option->refuseEmpty(*argument);
+                }
+            }
+            if (fetching) {
+                for (const ValueOption* option :
+                     {&fetchArea_, &fetchDirectory_, &from_, &fetchLongitudes_}) {
+                    option->refuseEmpty(*argument);
+                }
             }
         }
         // CLI11 takes the arguments last first.
@@ -165,10 +190,11 @@ class CommandLine {
             throw UsageError(error.what(), commandName());
         }
         if (tool_.get_subcommands().empty()) {
-            throw UsageError("no command given: import, check or sample");
+            throw UsageError("no command given: import, fetch, check or sample");
         }
         try {
             if (import_.parsed()) return importRequest();
+            if (fetch_.parsed()) return fetchRequest();
             if (check_.parsed()) return checkRequest();
             return sampleRequest();
         } catch (const UsageError& error) {
@@ -237,6 +263,24 @@ class CommandLine {
         return request;
     }
 
+    FetchRequest fetchRequest() const {
+        const std::optional<std::string> area = fetchArea_.value();
+        const std::optional<std::string> directory = fetchDirectory_.value();
+        const std::optional<std::string> from = from_.value();
+        const bool force = fetchForce_.given();
+        const std::optional<std::string> longitudes = fetchLongitudes_.value();
+        if (!marked_.empty()) throw commandArgument("fetch", marked_.front());
+        if (!area) throw UsageError("fetch: no --area SOUTH,WEST,NORTH,EAST given");
+        if (!directory) throw UsageError("fetch: no --dir DIR given");
+        FetchRequest request;
+        request.area = parseArea(*area);
+        request.directory = *directory;
+        request.from = checkedBaseAddress(from.value_or(request.from));
+        request.overwrite = force ? Overwrite::replace : Overwrite::refuse;
+        if (longitudes) request.naming.longitudes = parseLongitudes(*longitudes);
+        return request;
+    }
+
     CheckRequest checkRequest() const {
         const bool strict = strict_.given();
         const std::vector<std::string> files = withMarked(files_);
@@ -267,6 +311,12 @@ class CommandLine {
     ValueOption latitudes_;
     ValueOption threads_;
     Flag allowRawVrt_;
+    CLI::App& fetch_;
+    ValueOption fetchArea_;
+    ValueOption fetchDirectory_;
+    ValueOption from_;
+    Flag fetchForce_;
+    ValueOption fetchLongitudes_;
     CLI::App& check_;
     Flag strict_;
     CLI::App& sample_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,18 @@ struct ImportRequest {
     unsigned threads = 0;
     // Whether a VRT may read files directly through raw bands.
     RawVrt rawVrt = RawVrt::refuse;
+    // Tiles of the plan left as they are, uncounted: their caller accounts for them.
+    std::set<std::string> leave;
+};
+
+struct FetchRequest {
+    GeoBounds area;
+    std::filesystem::path directory;
+    // The address under which the data set's files lie: http:// or https://, checked and
+    // percent-encoded, without a slash at its end.
+    std::string from = "https://copernicus-dem-90m.s3.amazonaws.com";
+    Overwrite overwrite = Overwrite::refuse;
+    TileNaming naming;
 };
 
 struct CheckRequest {
@@ -45,7 +58,7 @@ struct HelpRequest {
     std::string text;
 };
 
-using Request = std::variant<ImportRequest, CheckRequest, SampleRequest, HelpRequest>;
+using Request = std::variant<ImportRequest, FetchRequest, CheckRequest, SampleRequest, HelpRequest>;
 
 // The command and its arguments (the program's name left out). Raises UsageError with the
 // one line that says what is wrong.

@@ -24,14 +24,6 @@ namespace relief {
 
 namespace {
 
-void checkDirectory(const std::filesystem::path& directory) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(directory, error)) {
-        throw ToolError("cannot write tiles into " + directory.string() + ": " +
-                        (error ? error.message() : "not a directory"));
-    }
-}
-
 // What becomes of a planned tile: it is written where nothing has its name, where an empty file
 // has it (as the viewers leave for a missing tile), and with --force where anything but a
 // directory has it, which no rename replaces. A tile left is named here, before the meter
@@ -63,7 +55,13 @@ ImportWork importWork(const TilePlan& plan, std::size_t spanTiles, const ImportR
     for (TileSpan& span : spansOf(plan.tiles, spanTiles)) {
         bool writes = false;
         for (SpanTile& tile : span.tiles) {
-            tile.task = taskFor(request, core::tileFileName(tile.key), err);
+            const std::string name = core::tileFileName(tile.key);
+            if (request.leave.contains(name)) {
+                tile.task = TileTask::leave;
+                ++site;
+                continue;
+            }
+            tile.task = taskFor(request, name, err);
             if (tile.task == TileTask::write) {
                 work.written.push_back(*site);
                 writes = true;
@@ -79,11 +77,11 @@ ImportWork importWork(const TilePlan& plan, std::size_t spanTiles, const ImportR
 
 }  // namespace
 
-void runImport(const ImportRequest& request, std::ostream& out, std::ostream& err) {
+ImportCounts importTiles(const ImportRequest& request, std::ostream& err) {
     GDALAllRegister();
     const QuietGdalErrors quiet;
     const RawVrtSetting rawBands(request.rawVrt);
-    checkDirectory(request.directory);
+    checkTileDirectory(request.directory);
     const RasterSource source(request.sources, request.band);
     noteBand(source.facts(), request.band, err);
     const TilePlan plan = planTiles(source, request.area, request.naming);
@@ -109,7 +107,11 @@ void runImport(const ImportRequest& request, std::ostream& out, std::ostream& er
     for (const NotReplaced& tile : counts.notReplaced) noteNotReplaced(tile, err);
     counts.skipped += work.left;
     noteUnviewable(work.written, request.naming, err);
-    summarise(counts, out);
+    return counts;
+}
+
+void runImport(const ImportRequest& request, std::ostream& out, std::ostream& err) {
+    summarise(importTiles(request, err), out);
 }
 
 }  // namespace relief

@@ -59,39 +59,47 @@ void noteRemovedTemporaries(std::size_t count, const std::filesystem::path& dire
         << " that an import cut off left in " << directory.string() << '\n';
 }
 
-void noteUnviewable(const std::vector<TileSite>& written, const TileNaming& naming,
-                    std::ostream& err) {
-    const std::size_t now = unviewable(written, naming);
-    if (now == 0) return;
+std::string unviewableLine(const std::vector<TileSite>& tiles, const TileNaming& naming,
+                           std::string_view which) {
+    const std::size_t now = unviewable(tiles, naming);
+    if (now == 0) return {};
     const Numbering* best = nullptr;
     std::size_t fewest = now;
     for (const Numbering& other : numberings) {
-        const std::size_t left = unviewable(written, other.naming);
+        const std::size_t left = unviewable(tiles, other.naming);
         if (left < fewest) {
             fewest = left;
             best = &other;
         }
     }
-    err << "relief-tiles: " << now << " of the " << written.size()
-        << " tiles written cannot be shown: a viewer's block name reaches latitude numbers -9 to "
-           "102 and longitude numbers -101 to 999";
+    std::string line = std::to_string(now) + " of the " + std::to_string(tiles.size()) + " tiles " +
+                       std::string(which) +
+                       " cannot be shown: a viewer's block name reaches latitude numbers -9 to "
+                       "102 and longitude numbers -101 to 999";
     if (best == nullptr) {
-        err << "; no numbering reaches them all at once (import the north and the south apart, "
-               "the south with --latitudes from-south-pole)\n";
-        return;
+        return line +
+               "; no numbering reaches them all at once (import the north and the south apart, "
+               "the south with --latitudes from-south-pole)";
     }
     const std::string choice = *best->options != '\0'
                                    ? std::string(best->options)
                                    : "without " + std::string(numberingOf(naming).options);
-    err << "; " << choice << " names "
-        << (fewest == 0 ? std::string("them all") : std::to_string(now - fewest) + " of them")
-        << " so that it does\n";
+    return line + "; " + choice + " names " +
+           (fewest == 0 ? std::string("them all") : std::to_string(now - fewest) + " of them") +
+           " so that it does";
+}
+
+void noteUnviewable(const std::vector<TileSite>& written, const TileNaming& naming,
+                    std::ostream& err) {
+    const std::string line = unviewableLine(written, naming, "written");
+    if (!line.empty()) err << "relief-tiles: " << line << '\n';
 }
 
 void summarise(const ImportCounts& counts, std::ostream& out) {
     out << "relief-tiles: " << counts.written << " tiles written, " << counts.skipped
         << " skipped, " << counts.clamped << " values clamped, " << counts.withoutData
         << " cells without data";
+    if (counts.sea > 0) out << ", " << counts.sea << " of them sea (no file, all 0)";
     if (counts.replacedEmpty > 0) {
         out << ", " << counts.replacedEmpty << " empty "
             << (counts.replacedEmpty == 1 ? "tile" : "tiles") << " filled";

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/relief_tiles/import_workers.h"
@@ -29,6 +31,9 @@ void noteRemovedTemporaries(std::size_t count, const std::filesystem::path& dire
 
 // How many of the tiles written no viewer can name a block for, and the numbering that would
 // let them be named; nothing when every tile can be.
+// The same as one line, the tiles described as WHICH; empty when every tile can be named.
+std::string unviewableLine(const std::vector<TileSite>& tiles, const TileNaming& naming,
+                           std::string_view which);
 void noteUnviewable(const std::vector<TileSite>& written, const TileNaming& naming,
                     std::ostream& err);
 

@@ -53,6 +53,8 @@ struct ImportCounts {
     std::size_t skipped = 0;
     std::size_t clamped = 0;
     std::size_t withoutData = 0;
+    // Tiles of 0 for degrees that the data set leaves out, being all sea.
+    std::size_t sea = 0;
     // Tiles that someone else made while they were computed, left as they were.
     std::vector<std::string> madeMeanwhile;
     // Tiles whose name held what cannot be replaced, with the reason; left as they were.

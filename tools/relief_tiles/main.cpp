@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/relief_tiles/command_line.h"
+#include "tools/relief_tiles/fetch.h"
 #include "tools/relief_tiles/import.h"
 #include "tools/relief_tiles/sample_block.h"
 #include "tools/relief_tiles/tile_check.h"
@@ -26,6 +27,9 @@ int run(const relief::Request& request) {
             using Kind = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<Kind, relief::ImportRequest>) {
                 relief::runImport(r, std::cout, std::cerr);
+                return 0;
+            } else if constexpr (std::is_same_v<Kind, relief::FetchRequest>) {
+                relief::runFetch(r, std::cout, std::cerr);
                 return 0;
             } else if constexpr (std::is_same_v<Kind, relief::CheckRequest>) {
                 const relief::Strictness strictness =

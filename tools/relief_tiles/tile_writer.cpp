@@ -205,6 +205,14 @@ WriteOutcome writeTile(const std::filesystem::path& directory, std::string_view 
     return writeNamed(directory, name, bytes, overwrite);
 }
 
+void checkTileDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+        throw ToolError("cannot write tiles into " + directory.string() + ": " +
+                        (error ? error.message() : "not a directory"));
+    }
+}
+
 bool tileExists(const std::filesystem::path& directory, std::string_view name) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(directory / name, ignored));

@@ -37,6 +37,9 @@ WriteOutcome writeTile(const std::filesystem::path& directory, std::string_view 
                        std::string_view bytes, Overwrite overwrite,
                        TemporaryFile first = TemporaryFile::unnamed);
 
+// Raises ToolError unless DIRECTORY is a directory, before anything is read or written.
+void checkTileDirectory(const std::filesystem::path& directory);
+
 // Whether DIR/NAME exists already (so that a tile that would be skipped need not be computed).
 bool tileExists(const std::filesystem::path& directory, std::string_view name);
 
