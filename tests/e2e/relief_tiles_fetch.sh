@@ -3,7 +3,7 @@
 # GLO-90 bucket: the tiles are those of an import of the same files from disk, byte for byte; a
 # degree without a file is a tile of 0; a server that fails is one line and status 1, the tiles
 # already whole kept, and a run after it is mended reads only the files of the tiles missing.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 tool="$E2E_BIN/../tools/relief-tiles"
 cp "$E2E_SOURCE/tests/gdal-tsan.supp" "$work/gdal-tsan.supp"
 export TSAN_OPTIONS="suppressions=$work/gdal-tsan.supp${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
