@@ -90,9 +90,13 @@ class SnapshotRecorder {
 class RunRecording {
   public:
     RunRecording(const pc::Machine& machine, const SessionOptions& options)
-        : programName_(options.programName) {
-        if (const std::optional<std::string>& path = options.settings.recordPath) {
-            recorder_.emplace(machine, *path, std::chrono::seconds(options.settings.recordSeconds));
+        : machine_(machine), options_(options) {}
+
+    // Once the ending signals are watched: the recorder's thread inherits their block.
+    void start() {
+        if (const std::optional<std::string>& path = options_.settings.recordPath) {
+            recorder_.emplace(machine_, *path,
+                              std::chrono::seconds(options_.settings.recordSeconds));
         }
     }
 
@@ -106,14 +110,15 @@ class RunRecording {
         try {
             recorder_->write();
         } catch (const RecordingError& error) {
-            std::cerr << programName_ << ": " << error.what() << std::endl;
+            std::cerr << options_.programName << ": " << error.what() << std::endl;
             return exitStatus == 0 ? snapshotErrorStatus : exitStatus;
         }
         return exitStatus;
     }
 
   private:
-    std::string programName_;
+    const pc::Machine& machine_;
+    const SessionOptions& options_;
     std::optional<ScreenRecorder> recorder_;
 };
 
@@ -245,6 +250,7 @@ int runSession(const SessionOptions& options, const Program& program) {
     machine.pace().setSpeed(
         options.settings.speed.value_or(unseen ? pc::Speed{} : pc::defaultWatchedSpeed()));
     int status = 0;
+    recording.start();
     {
         TimerThread timer(machine);
         ProgramThread programThread(options, program, machine, endSequence);
