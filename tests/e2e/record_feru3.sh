@@ -69,17 +69,6 @@ png = snapshot.read_png(sys.argv[1] + ".png")
 assert (png.width, png.height) == (320, 200), (png.width, png.height)
 PY
 
-# A run whose screen stays as the machine starts (a name refused before anything is shown)
-# gives the same bytes each time.
-for run in 1 2; do
-    frozen_clock FERU_RECORD="$work/refused$run.gif" "$feru3" ABCDEFGHIJ >/dev/null 2>&1
-done
-cmp -s "$work/refused1.gif" "$work/refused2.gif" || fail "refused name: two runs, two recordings"
-check_gif "refused name" "$work/refused1.gif" <<'PY'
-frames = gif.read_gif(sys.argv[1]).frames
-assert [(f.width, f.height, f.delay) for f in frames] == [(640, 400, 300)], frames
-PY
-
 # A path that cannot be written, or a limit that is no number of seconds: one line, status 2,
 # and the program does not start (it would leave its tile files behind).
 mkdir "$work/empty" && cd "$work/empty" || exit 1

@@ -97,6 +97,17 @@ TEST(GifRecording, DelaysAreTheTicksBetweenPictures) {
     EXPECT_EQ(frames[2].indexes, std::vector<std::uint8_t>(8, 3));
 }
 
+// Nothing but the pictures and their ticks goes into the file: no stray byte, no clock.
+TEST(GifRecording, TheSamePicturesGiveTheSameBytes) {
+    const auto recorded = [] {
+        host::GifRecording recording;
+        recording.add(picture(640, 400, 7, {1, 2, 3}), 0);
+        recording.add(picture(320, 200, 9, {4, 5, 6}), 40);
+        return recording.finish(std::nullopt);
+    };
+    EXPECT_EQ(recorded(), recorded());
+}
+
 TEST(GifRecording, RepeatsAreDroppedAndTheLatestOfATickKept) {
     host::GifRecording recording;
     recording.add(picture(2, 2, 1), 0);
