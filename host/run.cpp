@@ -12,6 +12,7 @@
 #include "host/printable_text.h"
 #include "host/session.h"
 #include "host/settings.h"
+#include "host/snapshot/replaced_files.h"
 #include "host/standard_descriptors.h"
 
 namespace host {
@@ -44,6 +45,11 @@ int run(std::string_view programName, int argc, char** argv, Program program) {
     }
     try {
         options.settings = readSettings([](const char* name) { return std::getenv(name); });
+        // A recording that could not be written at the end is refused before the run.
+        if (options.settings.recordPath) checkReplaceable(*options.settings.recordPath);
+    } catch (const FileWriteError& error) {
+        std::cerr << programName << ": " << setting::record << ": " << error.what() << std::endl;
+        return settingErrorStatus;
     } catch (const SettingError& error) {
         std::cerr << programName << ": " << error.what() << std::endl;
         return settingErrorStatus;

@@ -15,6 +15,7 @@
 #include "host/front_end.h"
 #include "host/printable_text.h"
 #include "host/program_end.h"
+#include "host/recording/screen_recorder.h"
 #include "host/snapshot/snapshot.h"
 #include "host/timer_thread.h"
 
@@ -84,20 +85,60 @@ class SnapshotRecorder {
     std::optional<Screen> screen_;
 };
 
+// With FERU_RECORD: the recorder from before the program's thread starts, written after it
+// has ended.
+class RunRecording {
+  public:
+    RunRecording(const pc::Machine& machine, const SessionOptions& options)
+        : machine_(machine), options_(options) {}
+
+    // Once the ending signals are watched: the recorder's thread inherits their block.
+    void start() {
+        if (const std::optional<std::string>& path = options_.settings.recordPath) {
+            recorder_.emplace(machine_, *path,
+                              std::chrono::seconds(options_.settings.recordSeconds));
+        }
+    }
+
+    void endSequenceBegins() {
+        if (recorder_) recorder_->endSequenceBegins();
+    }
+
+    // Gives the run's exit status as SnapshotRecorder::write does.
+    int write(int exitStatus) {
+        if (!recorder_) return exitStatus;
+        try {
+            recorder_->write();
+        } catch (const RecordingError& error) {
+            std::cerr << options_.programName << ": " << error.what() << std::endl;
+            return exitStatus == 0 ? snapshotErrorStatus : exitStatus;
+        }
+        return exitStatus;
+    }
+
+  private:
+    const pc::Machine& machine_;
+    const SessionOptions& options_;
+    std::optional<ScreenRecorder> recorder_;
+};
+
 // The end sequence is told to the snapshot and the front end, which are there from before the
 // program's thread starts until after it has ended.
 class EndSequenceRelay final : public RunObserver {
   public:
-    EndSequenceRelay(SnapshotRecorder& snapshot, const std::unique_ptr<FrontEnd>& frontEnd)
-        : snapshot_(snapshot), frontEnd_(frontEnd) {}
+    EndSequenceRelay(SnapshotRecorder& snapshot, RunRecording& recording,
+                     const std::unique_ptr<FrontEnd>& frontEnd)
+        : snapshot_(snapshot), recording_(recording), frontEnd_(frontEnd) {}
 
     void endSequenceBegins() override {
         snapshot_.capture();
+        recording_.endSequenceBegins();
         if (frontEnd_) frontEnd_->endSequenceBegins();
     }
 
   private:
     SnapshotRecorder& snapshot_;
+    RunRecording& recording_;
     const std::unique_ptr<FrontEnd>& frontEnd_;
 };
 
@@ -138,8 +179,8 @@ class ProgramThread {
 // the program's and the timer's threads while they run.
 class SessionCutOff : public RunCutOff {
   public:
-    SessionCutOff(pc::Machine& machine, SnapshotRecorder& snapshot)
-        : machine_(machine), snapshot_(snapshot) {}
+    SessionCutOff(pc::Machine& machine, SnapshotRecorder& snapshot, RunRecording& recording)
+        : machine_(machine), snapshot_(snapshot), recording_(recording) {}
 
     void running(ProgramThread* program, TimerThread* timer) {
         program_ = program;
@@ -151,7 +192,7 @@ class SessionCutOff : public RunCutOff {
         if (program_ != nullptr) program_->join();
         if (timer_ != nullptr) timer_->stop();
         lastWords();
-        const int status = snapshot_.write(cutOffStatus);
+        const int status = snapshot_.write(recording_.write(cutOffStatus));
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
@@ -162,6 +203,7 @@ class SessionCutOff : public RunCutOff {
   private:
     pc::Machine& machine_;
     SnapshotRecorder& snapshot_;
+    RunRecording& recording_;
     ProgramThread* program_ = nullptr;
     TimerThread* timer_ = nullptr;
 };
@@ -193,7 +235,8 @@ int runSession(const SessionOptions& options, const Program& program) {
         std::make_unique<pc::Machine>(pc::MachineOptions{options.settings.adapter, options.dos});
     pc::Machine& machine = *poweredOn;
     SnapshotRecorder snapshot(machine, options);
-    SessionCutOff cutOff(machine, snapshot);
+    RunRecording recording(machine, options);
+    SessionCutOff cutOff(machine, snapshot, recording);
     // In a window or unseen, a signal from outside ends the run as a closed window does, with
     // the snapshot and the reasons below; the terminal takes the signals its own way. Watched
     // before the timer's and the program's threads start, which inherit the block.
@@ -203,10 +246,11 @@ int runSession(const SessionOptions& options, const Program& program) {
                      FrontEndInfo{options.programName, options.settings.flashingWarning, &cutOff},
                      endingSignals);
     const bool unseen = !frontEnd->showsScreen();
-    EndSequenceRelay endSequence(snapshot, frontEnd);
+    EndSequenceRelay endSequence(snapshot, recording, frontEnd);
     machine.pace().setSpeed(
         options.settings.speed.value_or(unseen ? pc::Speed{} : pc::defaultWatchedSpeed()));
     int status = 0;
+    recording.start();
     {
         TimerThread timer(machine);
         ProgramThread programThread(options, program, machine, endSequence);
@@ -225,7 +269,7 @@ int runSession(const SessionOptions& options, const Program& program) {
     // report) go to standard error, before the snapshot's own complaint as the other front ends
     // print them.
     if (unseen && status != 0) printFinalTextScreen(machine, STDERR_FILENO);
-    return snapshot.write(status);
+    return snapshot.write(recording.write(status));
 }
 
 }  // namespace host

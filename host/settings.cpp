@@ -70,6 +70,23 @@ pc::Speed parseSpeed(std::string_view value) {
     throw unknownValue(setting::speed, value, joined(names));
 }
 
+// Whole seconds from 1 to an hour, in decimal digits alone.
+int parseRecordSeconds(std::string_view value) {
+    constexpr int longest = 3600;
+    int seconds = 0;
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9' || seconds > longest) {
+            seconds = -1;
+            break;
+        }
+        seconds = seconds * 10 + (digit - '0');
+    }
+    if (seconds < 1 || seconds > longest) {
+        throw unknownValue(setting::recordSeconds, value, "whole seconds from 1 to 3600");
+    }
+    return seconds;
+}
+
 // FERU_WARNED=1 says that the warning has been read; 0 asks for it as the default does.
 bool parseWarned(std::string_view value) {
     if (value == "1") return false;
@@ -111,6 +128,11 @@ Settings readSettings(const EnvironmentLookup& lookup) {
     if (const auto speed = valueOf(lookup, setting::speed)) settings.speed = parseSpeed(*speed);
     if (const auto prefix = valueOf(lookup, setting::snapshot)) {
         settings.snapshotPrefix = std::string(*prefix);
+    }
+    if (const auto path = valueOf(lookup, setting::record))
+        settings.recordPath = std::string(*path);
+    if (const auto seconds = valueOf(lookup, setting::recordSeconds)) {
+        settings.recordSeconds = parseRecordSeconds(*seconds);
     }
     if (const auto warned = valueOf(lookup, setting::warned)) {
         settings.flashingWarning = parseWarned(*warned);

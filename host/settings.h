@@ -18,6 +18,8 @@ namespace setting {
 constexpr char video[] = "FERU_VIDEO";
 constexpr char adapter[] = "FERU_ADAPTER";
 constexpr char snapshot[] = "FERU_SNAPSHOT";
+constexpr char record[] = "FERU_RECORD";
+constexpr char recordSeconds[] = "FERU_RECORD_SECONDS";
 constexpr char speed[] = "FERU_SPEED";
 // 1: the warning about the flashing colours is left out, for those who have read it.
 constexpr char warned[] = "FERU_WARNED";
@@ -26,9 +28,9 @@ constexpr char hostStats[] = "FERU_HOST_STATS";
 }  // namespace setting
 
 // Every setting, in the order a warning lists them; any other FERU_ name is a mistake.
-constexpr std::array<std::string_view, 6> knownSettings{setting::video,    setting::adapter,
-                                                        setting::snapshot, setting::speed,
-                                                        setting::warned,   setting::hostStats};
+constexpr std::array<std::string_view, 8> knownSettings{
+    setting::video,         setting::adapter, setting::snapshot, setting::record,
+    setting::recordSeconds, setting::speed,   setting::warned,   setting::hostStats};
 
 // FERU_VIDEO: the front end that shows the machine. Automatic when the setting is absent.
 enum class VideoChoice { automatic, window, terminal, none };
@@ -38,6 +40,10 @@ struct Settings {
     const pc::AdapterModel* adapter = &pc::defaultAdapterModel();
     // FERU_SNAPSHOT: the path prefix of the PNG and JSON files written at the end, if any.
     std::optional<std::string> snapshotPrefix;
+    // FERU_RECORD: the animated GIF of the run, if any, and FERU_RECORD_SECONDS: how much of
+    // the run it holds at most.
+    std::optional<std::string> recordPath;
+    int recordSeconds = 20;
     // FERU_SPEED: the emulated machine's pace. Without it, the front ends that show the screen
     // take a period machine's and the headless one max.
     std::optional<pc::Speed> speed;
@@ -58,7 +64,8 @@ using EnvironmentLookup = std::function<const char*(const char* name)>;
 // The value of FERU_VIDEO that asks for the choice; empty for the automatic one.
 std::string_view videoName(VideoChoice choice);
 
-// Reads FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED and FERU_WARNED. A variable set to the
+// Reads FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_RECORD, FERU_RECORD_SECONDS, FERU_SPEED
+// and FERU_WARNED. A variable set to the
 // empty string counts as not set, as a shell's `FERU_VIDEO= program` means. Throws SettingError.
 Settings readSettings(const EnvironmentLookup& lookup);
 

@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev
     libpng-dev zlib1g-dev
     nlohmann-json3-dev    # the snapshot's JSON, written and read back in the tests
+    libgif-dev            # the recording's animated GIF
     console-setup-linux   # the console fonts that the text modes' glyphs come from
     faketime              # a frozen wall clock for the end-to-end tests
     python3               # the end-to-end tests read the snapshots with it

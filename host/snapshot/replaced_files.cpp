@@ -114,4 +114,10 @@ void replaceFiles(std::span<const FileContents> files, const WriteCall& write) {
     for (StagedFile& file : staged) file.commit();
 }
 
+void checkReplaceable(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw failure(path, EISDIR);
+    const TemporaryFile probe(path);
+}
+
 }  // namespace host

@@ -37,4 +37,8 @@ ssize_t systemWrite(int fd, const void* data, std::size_t size);
 // mode any program's files get: 0666 less the umask. Throws FileWriteError naming the file.
 void replaceFiles(std::span<const FileContents> files, const WriteCall& write = systemWrite);
 
+// Whether replaceFiles could put a file at the path: its temporary is created beside it and
+// removed again, and the path is no directory. Throws FileWriteError as replaceFiles would.
+void checkReplaceable(const std::string& path);
+
 }  // namespace host

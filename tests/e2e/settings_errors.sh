@@ -37,7 +37,7 @@ cd "$work"
 FERU_VIDOE=window "$feru3" </dev/null >/dev/null 2>"$work/err"
 expect_status "FERU_VIDOE" 0 $?
 expect_one_line "FERU_VIDOE" "$work/err" \
-    "unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, FERU_WARNED, FERU_HOST_STATS$"
+    "unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_RECORD, FERU_RECORD_SECONDS, FERU_SPEED, FERU_WARNED, FERU_HOST_STATS$"
 
 # Every accepted adapter starts, and the snapshot says which one ran.
 for adapter in vga vga-mono mcga ega ega-old cga hercules mda; do

@@ -56,9 +56,11 @@ TEST(Run, UnknownSettingIsWarnedAboutAndTheProgramRuns) {
     unsetenv("FERU_VIDEO");
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(started);
-    EXPECT_EQ(errors,
-              "FERU-3: unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, "
-              "FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, FERU_WARNED, FERU_HOST_STATS\n");
+    EXPECT_EQ(
+        errors,
+        "FERU-3: unknown setting FERU_VIDOE ignored; known settings: FERU_VIDEO, "
+        "FERU_ADAPTER, FERU_SNAPSHOT, FERU_RECORD, FERU_RECORD_SECONDS, FERU_SPEED, FERU_WARNED, "
+        "FERU_HOST_STATS\n");
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ TEST(Settings, UnknownNamesAreWarnedAbout) {
         std::optional<std::string> warning;
     };
     const std::string known =
-        " ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_SPEED, "
+        " ignored; known settings: FERU_VIDEO, FERU_ADAPTER, FERU_SNAPSHOT, FERU_RECORD, "
+        "FERU_RECORD_SECONDS, FERU_SPEED, "
         "FERU_WARNED, FERU_HOST_STATS";
     const Case cases[] = {
         {{}, std::nullopt},
