@@ -3,7 +3,7 @@
 # screen and then the picture, each at its own size on the 640 x 480 screen; its last frame
 # is the snapshot's picture; FERU_RECORD_SECONDS cuts it; a path that cannot be written is
 # refused before the run.
-source "$E2E_SOURCE/tests/e2e/lib/common.sh"
+source "${E2E_SOURCE:?the source tree (ctest sets it)}/tests/e2e/lib/common.sh"
 source "$lib/feru3.sh"
 
 python3 - "$lib" <<'PY'
