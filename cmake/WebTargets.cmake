@@ -9,12 +9,15 @@ file(CREATE_LINK /usr/include/nlohmann ${FERU_WEB_JSON_INCLUDE}/nlohmann SYMBOLI
 
 # The display frame and the rule for when a frame is due, in host/, are the window's and the
 # canvas's alike.
-file(GLOB FERU_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp host/snapshot/*.cpp host/web/*.cpp)
+file(GLOB FERU_HOST_SOURCES CONFIGURE_DEPENDS host/*.cpp host/snapshot/*.cpp host/recording/*.cpp
+    host/web/*.cpp)
 # The window comes from a module loaded at run time natively; the page's canvas stands in for
 # it. PNG files are written without libpng (host/web/stored_png_writer.cpp), and a page has no
-# signals to watch (host/web/page_signals.cpp).
+# signals to watch (host/web/page_signals.cpp); nor is there giflib for a recording
+# (host/web/page_gif_encoder.cpp).
 list(REMOVE_ITEM FERU_HOST_SOURCES ${CMAKE_SOURCE_DIR}/host/window_module_loader.cpp
     ${CMAKE_SOURCE_DIR}/host/snapshot/png_writer.cpp
+    ${CMAKE_SOURCE_DIR}/host/recording/gif_encoder.cpp
     ${CMAKE_SOURCE_DIR}/host/ending_signal_watch.cpp)
 add_library(feru_host STATIC ${FERU_HOST_SOURCES})
 target_include_directories(feru_host PRIVATE ${FERU_VIEW_host})
