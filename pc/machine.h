@@ -16,7 +16,7 @@ namespace pc {
 class Dos;
 class DosFileCalls;
 class Keyboard;
-class Memory;
+class MemoryBus;
 class Timer;
 class Vga;
 class VideoBios;
@@ -57,8 +57,8 @@ class Machine {
     const AdapterModel& adapter() const { return adapter_; }
     Vga& vga() { return *vga_; }
     const Vga& vga() const { return *vga_; }
-    Memory& memory() { return *memory_; }
-    const Memory& memory() const { return *memory_; }
+    MemoryBus& memory() { return *memory_; }
+    const MemoryBus& memory() const { return *memory_; }
     Interrupts& interrupts() { return interrupts_; }
     VideoBios& video() { return *video_; }
     const VideoBios& video() const { return *video_; }
@@ -113,7 +113,7 @@ class Machine {
     Pace pace_;
     IoPorts ports_;
     std::unique_ptr<Vga> vga_;
-    std::unique_ptr<Memory> memory_;
+    std::unique_ptr<MemoryBus> memory_;
     Interrupts interrupts_;
     std::unique_ptr<VideoBios> video_;
     std::unique_ptr<Keyboard> keyboard_;
