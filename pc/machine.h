@@ -46,7 +46,8 @@ struct MachineOptions {
 // It starts as the command prompt leaves it after CLS.
 //
 // The devices are held apart from this header, so that a change to one rebuilds only what uses
-// it: whoever calls an accessor below includes that device's header.
+// it: whoever calls an accessor below includes that device's header, and for the memory the
+// interface that it answers to, pc/memory_bus.h.
 class Machine {
   public:
     explicit Machine(MachineOptions options = {});

@@ -26,6 +26,8 @@ class Memory final : public MemoryBus {
     // The text memory is the adapter's on the PC too: the stores there count as its changes.
     Memory(GraphicsWindow& window, ChangeCounter& textMemoryStores, Pace& pace)
         : window_(window), textMemoryStores_(textMemoryStores), pace_(pace) {}
+
+    // The segment:offset forms, which the bus builds on the linear ones.
     using MemoryBus::read8;
     using MemoryBus::write8;
 
