@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/registers.h"
 #include "pc/vga/vga.h"
 
@@ -59,10 +59,10 @@ void unchain(pc::Machine& machine) {
     machine.outw(0x3C4, 0x0604);
 }
 
-// Memory::write8 of a byte that changes from one store to the next, at each offset below the
+// MemoryBus::write8 of a byte that changes from one store to the next, at each offset below the
 // limit in turn (a constant, so that the remainder costs what it did inline).
 template <std::uint32_t offsetLimit>
-void reportStores(const char* what, pc::Memory& memory, std::uint16_t segment) {
+void reportStores(const char* what, pc::MemoryBus& memory, std::uint16_t segment) {
     report(what, nanosecondsPerOperation(cheapIterations, [&](std::uint32_t n) {
                for (std::uint32_t i = 0; i < n; ++i) {
                    memory.write8(segment, static_cast<std::uint16_t>(i % offsetLimit),
@@ -74,13 +74,13 @@ void reportStores(const char* what, pc::Memory& memory, std::uint16_t segment) {
 
 // The machine starts in colour text mode, its text memory at B800h.
 void textWrites(pc::Machine& machine) {
-    reportStores<4000>("text memory write, Memory::write8 at B800:offset", machine.memory(),
+    reportStores<4000>("text memory write, MemoryBus::write8 at B800:offset", machine.memory(),
                        textSegment);
 }
 
 void chainedWrites(pc::Machine& machine) {
     setMode13h(machine);
-    reportStores<64000>("chain-4 write, Memory::write8 at A000:offset", machine.memory(),
+    reportStores<64000>("chain-4 write, MemoryBus::write8 at A000:offset", machine.memory(),
                         graphicsSegment);
 }
 
@@ -88,7 +88,7 @@ void unchainedWrites(pc::Machine& machine) {
     setMode13h(machine);
     unchain(machine);
     pc::Vga& vga = machine.vga();
-    pc::Memory& memory = machine.memory();
+    pc::MemoryBus& memory = machine.memory();
     report("unchained write of one plane, Vga::windowWrite",
            nanosecondsPerOperation(cheapIterations, [&](std::uint32_t n) {
                machine.outw(0x3C4, 0x0402);
@@ -104,7 +104,7 @@ void unchainedWrites(pc::Machine& machine) {
                }
                keep(machine);
            }));
-    report("unchained pixel: Map Mask outw, then Memory::write8",
+    report("unchained pixel: Map Mask outw, then MemoryBus::write8",
            nanosecondsPerOperation(cheapIterations, [&](std::uint32_t n) {
                for (std::uint32_t i = 0; i < n; ++i) {
                    const std::uint32_t x = i % 360;

@@ -10,7 +10,7 @@
 #include "console/service_calls.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace console {
 
@@ -33,7 +33,7 @@ void writeDirectOutput(pc::Machine& machine, std::string_view text) {
 // Written in pieces that the buffer takes.
 void writeStandardErrorLine(pc::Machine& machine, std::string_view line) {
     const std::string bytes = std::string(line) + std::string(lineEnd);
-    pc::Memory& memory = machine.memory();
+    pc::MemoryBus& memory = machine.memory();
     for (std::size_t done = 0; done < bytes.size();) {
         const std::size_t piece =
             std::min<std::size_t>(bytes.size() - done, buffers::outputLineBytes);

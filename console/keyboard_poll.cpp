@@ -10,7 +10,7 @@
 #include "pc/dos/dos_functions.h"
 #include "pc/keyboard/keyboard_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace console {
 

@@ -15,7 +15,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace console {
 

@@ -8,7 +8,7 @@
 #include "console/service_calls.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace console {
 
@@ -73,7 +73,7 @@ Text Console::commandTail() const {
     pc::Registers query;
     query.setAh(pc::dosFunctions::programSegmentPrefix);
     const std::uint16_t psp = callDos(machine_, query).bx;
-    const pc::Memory& memory = machine_.memory();
+    const pc::MemoryBus& memory = machine_.memory();
     Text tail;
     for (std::uint16_t offset = commandTailOffset; offset < programSegmentPrefixBytes; ++offset) {
         const auto character = static_cast<char>(memory.read8(psp, offset));

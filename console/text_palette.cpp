@@ -9,7 +9,7 @@
 #include "console/service_calls.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace console {
 
@@ -25,7 +25,7 @@ constexpr std::array<std::uint8_t, 17> textPalette{
 
 void loadTextPalette(pc::Machine& machine, AdapterFamily adapter) {
     if (adapter != AdapterFamily::egaOrVga) return;
-    pc::Memory& memory = machine.memory();
+    pc::MemoryBus& memory = machine.memory();
     for (std::size_t i = 0; i < textPalette.size(); ++i) {
         memory.write8(buffers::segment, static_cast<std::uint16_t>(buffers::paletteTable + i),
                       textPalette[i]);

@@ -10,7 +10,7 @@
 #include "console/text_palette.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace console {
 
@@ -42,7 +42,7 @@ void TextScreen::waitForHorizontalRetrace() {
 
 // Control codes are stored as the characters of their codes; the viewer never writes them.
 void TextScreen::storeCells(int cellRow, int cellColumn, std::string_view text) {
-    pc::Memory& memory = machine_.memory();
+    pc::MemoryBus& memory = machine_.memory();
     auto offset = static_cast<std::uint16_t>(
         geometry_.pageOffset + 2 * ((cellRow - 1) * geometry_.columns + (cellColumn - 1)));
     for (const char character : text) {

@@ -6,7 +6,7 @@
 #include "display/video_bios_calls.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/registers.h"
 
 namespace display {

@@ -8,7 +8,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/registers.h"
 
 namespace display {
@@ -35,7 +35,7 @@ bool staticTableListsMode13h(pc::Machine& machine) {
     registers.di = scratch::stateBuffer;
     callVideoBios(machine, registers);
     if (registers.al() != functionalitySupported) return false;
-    const pc::Memory& memory = machine.memory();
+    const pc::MemoryBus& memory = machine.memory();
     const std::uint16_t tableOffset = memory.read16(scratch::segment, scratch::stateBuffer);
     const std::uint16_t tableSegment =
         memory.read16(scratch::segment, static_cast<std::uint16_t>(scratch::stateBuffer + 2));

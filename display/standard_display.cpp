@@ -7,7 +7,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/registers.h"
 #include "pc/vga/vga_dac.h"
 #include "pc/vga/vga_default_palette.h"
@@ -134,7 +134,7 @@ void StandardDisplay::selectFirstPage() {
 
 // All 256 registers in one call, from a table of red, green, blue triples in register order.
 void StandardDisplay::loadDefaultPalette() {
-    pc::Memory& memory = machine_.memory();
+    pc::MemoryBus& memory = machine_.memory();
     const pc::Linear table = pc::linear(scratch::segment, scratch::paletteTable);
     for (std::size_t i = 0; i < pc::vgaDefaultPalette.size(); ++i) {
         const pc::DacColour colour = pc::vgaDefaultPalette[i];
@@ -155,7 +155,7 @@ void StandardDisplay::loadDefaultPalette() {
 
 // Row by row from the top, the whole 64,000 bytes of the frame buffer.
 void StandardDisplay::fillFrameBuffer(std::uint8_t colour) {
-    pc::Memory& memory = machine_.memory();
+    pc::MemoryBus& memory = machine_.memory();
     std::uint16_t offset = 0;
     for (std::int16_t y = 0; y < heightPixels; ++y) {
         for (std::int16_t x = 0; x < widthPixels; ++x) {

@@ -6,7 +6,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/registers.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_crtc.h"
@@ -93,7 +93,7 @@ void TallDisplay::runModeSequence() {
     setVideoMode(machine_, graphics256Mode);
     writeSequencer(pc::Sequencer::memoryModeIndex, planarMemory);
     writeSequencer(pc::Sequencer::mapMaskIndex, allPlanes);
-    pc::Memory& memory = machine_.memory();
+    pc::MemoryBus& memory = machine_.memory();
     for (std::uint16_t word = 0; word < clearedWords; ++word) {
         memory.write16(tall::frameBufferSegment, static_cast<std::uint16_t>(2 * word), 0);
     }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga_graphics.h"
 #include "pc/vga/vga_sequencer.h"
 

@@ -5,7 +5,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 // Text on the 360×480 screen through a teletype of our own: the BIOS teletype knows only the
 // chained 320×200 layout. Glyphs come from the graphics character table behind vector 43h and
@@ -81,7 +81,7 @@ void TallDisplay::teletype(std::uint8_t code) {
 
 // Set bits in the drawing colour, clear bits in the background colour; bit 7 is the left.
 void TallDisplay::drawGlyph(std::uint8_t code, TextPosition at, int characterHeight) {
-    const pc::Memory& memory = machine_.memory();
+    const pc::MemoryBus& memory = machine_.memory();
     const pc::Linear vector = pc::vectorTable::at(pc::vectorTable::graphicsFont);
     const std::uint16_t tableOffset = memory.read16(vector);
     const std::uint16_t tableSegment = memory.read16(vector + 2);
@@ -110,7 +110,7 @@ void TallDisplay::newLine(TextPosition& position, int characterHeight) {
 // Plane by plane, every pixel row moves up by one character row; the freed rows at the bottom
 // take the background colour in all four planes at once.
 void TallDisplay::scrollUp(int characterHeight) {
-    pc::Memory& memory = machine_.memory();
+    pc::MemoryBus& memory = machine_.memory();
     const int shiftBytes = characterHeight * tall::bytesPerRow;
     const int screenBytes = heightPixels * tall::bytesPerRow;
     for (std::uint8_t plane = 0; plane < 4; ++plane) {

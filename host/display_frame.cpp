@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/font.h"
 #include "pc/vga/vga.h"
 

@@ -9,7 +9,7 @@
 
 #include "host/cp437_text.h"
 #include "pc/bios/video_bios.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 

@@ -16,7 +16,7 @@ namespace pc {
 class Dos;
 class DosFileCalls;
 class Keyboard;
-class Memory;
+class MemoryBus;
 class Timer;
 class Vga;
 class VideoBios;
@@ -46,7 +46,8 @@ struct MachineOptions {
 // It starts as the command prompt leaves it after CLS.
 //
 // The devices are held apart from this header, so that a change to one rebuilds only what uses
-// it: whoever calls an accessor below includes that device's header.
+// it: whoever calls an accessor below includes that device's header, and for the memory the
+// interface that it answers to, pc/memory_bus.h.
 class Machine {
   public:
     explicit Machine(MachineOptions options = {});
@@ -57,8 +58,8 @@ class Machine {
     const AdapterModel& adapter() const { return adapter_; }
     Vga& vga() { return *vga_; }
     const Vga& vga() const { return *vga_; }
-    Memory& memory() { return *memory_; }
-    const Memory& memory() const { return *memory_; }
+    MemoryBus& memory() { return *memory_; }
+    const MemoryBus& memory() const { return *memory_; }
     Interrupts& interrupts() { return interrupts_; }
     VideoBios& video() { return *video_; }
     const VideoBios& video() const { return *video_; }
@@ -113,7 +114,7 @@ class Machine {
     Pace pace_;
     IoPorts ports_;
     std::unique_ptr<Vga> vga_;
-    std::unique_ptr<Memory> memory_;
+    std::unique_ptr<MemoryBus> memory_;
     Interrupts interrupts_;
     std::unique_ptr<VideoBios> video_;
     std::unique_ptr<Keyboard> keyboard_;

@@ -8,7 +8,7 @@
 #include "host/snapshot/png_writer.h"
 #include "host/snapshot/replaced_files.h"
 #include "pc/bios/bios_data_area.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/font.h"
 #include "pc/vga/vga.h"
 
@@ -35,7 +35,7 @@ void captureText(const pc::Machine& machine, Screen& screen) {
 }
 
 void captureBiosCursor(const pc::Machine& machine, Screen& screen) {
-    const pc::Memory& memory = machine.memory();
+    const pc::MemoryBus& memory = machine.memory();
     const std::uint8_t page = memory.read8(pc::bda::at(pc::bda::activePage)) & 0x07;
     const std::uint16_t position =
         memory.read16(pc::bda::at(static_cast<std::uint16_t>(pc::bda::cursorPositions + 2 * page)));

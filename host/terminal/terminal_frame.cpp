@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 
 namespace host {

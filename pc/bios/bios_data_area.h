@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -53,7 +53,7 @@ constexpr Linear at(std::uint16_t offset) {
 // The data area's fields as bytes and words, read and written through the machine's memory.
 class BiosDataArea {
   public:
-    explicit BiosDataArea(Memory& memory) : memory_(memory) {}
+    explicit BiosDataArea(MemoryBus& memory) : memory_(memory) {}
 
     std::uint8_t byte(std::uint16_t offset) const { return memory_.read8(bda::at(offset)); }
     void setByte(std::uint16_t offset, std::uint8_t value) {
@@ -65,7 +65,7 @@ class BiosDataArea {
     }
 
   private:
-    Memory& memory_;
+    MemoryBus& memory_;
 };
 
 }  // namespace pc

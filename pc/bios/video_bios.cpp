@@ -3,7 +3,7 @@
 #include "pc/bios/video_functions.h"
 #include "pc/bios/video_modes.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 #include "pc/bios/video_modes.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -12,13 +12,13 @@ namespace {
 
 // The 256-colour mode's character cells: 8 × 8 dots, one byte a dot, rows of 320 bytes.
 constexpr int cellDots = 8;
-constexpr Linear graphicsWindow = Memory::graphicsWindow;
+constexpr Linear graphicsWindow = MemoryBus::graphicsWindow;
 
 using GlyphRows = std::array<std::uint8_t, cellDots>;
 
 // The glyph of a character in the table that vector 43h points at, where programs may have
 // put a font of their own.
-GlyphRows graphicsGlyph(const Memory& memory, std::uint8_t code) {
+GlyphRows graphicsGlyph(const MemoryBus& memory, std::uint8_t code) {
     const Linear vector = vectorTable::at(vectorTable::graphicsFont);
     const Linear table = linear(memory.read16(vector + 2), memory.read16(vector));
     GlyphRows rows{};
@@ -34,7 +34,7 @@ GlyphRows graphicsGlyph(const Memory& memory, std::uint8_t code) {
 // colour, the rest of the cell in colour 0. The character is noted beside the dots, so that
 // what was written there can still be read once a mode set has cleared them.
 void VideoBios::drawGlyph(CellPosition position, std::uint8_t code, std::uint8_t colour) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const GlyphRows glyph = graphicsGlyph(memory, code);
     const int rowBytes = screenSize().column * cellDots;
     const int x0 = position.column * cellDots;
@@ -51,7 +51,7 @@ void VideoBios::drawGlyph(CellPosition position, std::uint8_t code, std::uint8_t
 
 // The character whose glyph matches the cell's dots (any colour but 0 is a dot), or 0.
 std::uint8_t VideoBios::readGlyph(CellPosition position) const {
-    const Memory& memory = machine_.memory();
+    const MemoryBus& memory = machine_.memory();
     const int rowBytes = screenSize().column * cellDots;
     GlyphRows cell{};
     for (int row = 0; row < cellDots; ++row) {
@@ -74,7 +74,7 @@ std::uint8_t VideoBios::readGlyph(CellPosition position) const {
 // the rows that come free take the colour.
 void VideoBios::scrollPixels(CellWindow window, ScrollDirection direction, int lines,
                              std::uint8_t colour) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const int rowBytes = screenSize().column * cellDots;
     const int top = window.topLeft.row * cellDots;
     const int bottom = (window.bottomRight.row + 1) * cellDots - 1;

@@ -2,7 +2,7 @@
 #include "pc/bios/video_modes.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -54,7 +54,7 @@ void VideoBios::fontInformation(Registers& registers) const {
     const AdapterModel& adapter = machine_.adapter();
     if (registers.al() != fontInformationFunction || !(adapter.egaBios() || adapter.dacBios()))
         return;
-    const Memory& memory = machine_.memory();
+    const MemoryBus& memory = machine_.memory();
     registers.cx = dataArea_.word(bda::characterHeight);
     registers.setDl(dataArea_.byte(bda::screenRowsLess1));
     const auto point = [&registers](std::uint16_t segment, std::uint16_t offset) {
@@ -114,7 +114,7 @@ void VideoBios::functionalityState(Registers& registers) const {
     const AdapterModel& adapter = machine_.adapter();
     const VideoMode* mode = currentMode();
     if (!adapter.dacBios() || registers.bx != 0 || mode == nullptr) return;
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const Linear buffer = linear(registers.es, registers.di);
     const auto byte = [&](std::uint16_t at, std::uint8_t value) {
         memory.write8(buffer + at, value);

@@ -4,7 +4,7 @@
 #include "pc/bios/video_modes.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_default_palette.h"
@@ -106,7 +106,7 @@ void VideoBios::loadDac(const VideoMode& mode) {
 // zeroes all four planes: with chain-4 off and every plane enabled, each byte of the 64 KB
 // window reaches the same offset of all four.
 void VideoBios::clearMemory(const VideoMode& mode) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const Linear base = linear(mode.segment, 0);
     if (mode.text()) {
         for (Linear offset = 0; offset < textWindowBytes; offset += 2) {
@@ -116,7 +116,7 @@ void VideoBios::clearMemory(const VideoMode& mode) {
     }
     machine_.outw(Sequencer::indexPort, indexed(Sequencer::memoryModeIndex, sequencerPlanarMemory));
     machine_.outw(Sequencer::indexPort, indexed(Sequencer::mapMaskIndex, allPlanes));
-    for (Linear offset = 0; offset < Memory::graphicsWindowBytes; ++offset) {
+    for (Linear offset = 0; offset < MemoryBus::graphicsWindowBytes; ++offset) {
         memory.write8(base + offset, 0);
     }
     machine_.outw(Sequencer::indexPort, indexed(Sequencer::memoryModeIndex, mode.sequencer[3]));
@@ -151,7 +151,7 @@ void VideoBios::recordMode(const VideoMode& mode, MemoryClearing clearing) {
                           clearing == MemoryClearing::keep ? misc | keepMemoryBit : misc);
     }
     // Every mode that our BIOS sets draws graphics characters from the 8 × 8 table.
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     memory.write16(vectorTable::at(vectorTable::graphicsFont), videoRom::font8x8);
     memory.write16(vectorTable::at(vectorTable::graphicsFont) + 2, videoRom::segment);
 }

@@ -1,7 +1,7 @@
 #include "pc/bios/video_bios.h"
 #include "pc/bios/video_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga_attribute.h"
 #include "pc/vga/vga_dac.h"
 
@@ -31,7 +31,7 @@ void VideoBios::palette(Registers& registers) {
 }
 
 void VideoBios::paletteRegisters(Registers& registers) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const Linear table = farPointer(registers.es, registers.dx);
     switch (registers.al()) {
         case paletteFunctions::setPaletteRegister:  // BL register, BH value
@@ -132,14 +132,14 @@ void VideoBios::setBlinking(std::uint8_t blink) {
 
 // The DAC's index moves on by itself after each third access, as for a program's own loop.
 void VideoBios::setDacBlock(std::uint8_t first, std::uint16_t count, Linear table) {
-    const Memory& memory = machine_.memory();
+    const MemoryBus& memory = machine_.memory();
     machine_.outb(Dac::writeIndexPort, first);
     for (Linear i = 0; i < Linear{count} * 3; ++i)
         machine_.outb(Dac::dataPort, memory.read8(table + i));
 }
 
 void VideoBios::readDacBlock(std::uint8_t first, std::uint16_t count, Linear table) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     machine_.outb(Dac::readIndexPort, first);
     for (Linear i = 0; i < Linear{count} * 3; ++i)
         memory.write8(table + i, machine_.inb(Dac::dataPort));

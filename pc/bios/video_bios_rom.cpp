@@ -4,7 +4,7 @@
 #include "pc/bios/video_bios.h"
 #include "pc/bios/video_rom.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/font.h"
 
 namespace pc {
@@ -41,7 +41,8 @@ std::array<std::uint8_t, videoRom::functionalityTableBytes> functionalityTable(
     return table;
 }
 
-void setVector(Memory& memory, std::uint8_t vector, std::uint16_t segment, std::uint16_t offset) {
+void setVector(MemoryBus& memory, std::uint8_t vector, std::uint16_t segment,
+               std::uint16_t offset) {
     memory.write16(vectorTable::at(vector), offset);
     memory.write16(vectorTable::at(vector) + 2, segment);
 }
@@ -49,7 +50,7 @@ void setVector(Memory& memory, std::uint8_t vector, std::uint16_t segment, std::
 }  // namespace
 
 void VideoBios::installRom() {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const auto at = [](std::uint16_t offset) { return linear(videoRom::segment, offset); };
     memory.write8(at(videoRom::signature), romSignature0);
     memory.write8(at(videoRom::signature + 1), romSignature1);

@@ -3,7 +3,7 @@
 #include "pc/bios/video_bios.h"
 #include "pc/bios/video_modes.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -82,7 +82,7 @@ void VideoBios::scrollText(CellWindow window, ScrollDirection direction, int lin
 }
 
 void VideoBios::copyTextRow(int from, int to, CellWindow window) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const std::uint8_t page = dataArea_.byte(bda::activePage);
     for (int column = window.topLeft.column; column <= window.bottomRight.column; ++column) {
         const auto c = static_cast<std::uint8_t>(column);
@@ -93,7 +93,7 @@ void VideoBios::copyTextRow(int from, int to, CellWindow window) {
 }
 
 void VideoBios::blankTextRow(int row, CellWindow window, std::uint8_t attribute) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const std::uint8_t page = dataArea_.byte(bda::activePage);
     const auto cell = static_cast<std::uint16_t>((attribute << 8) | blank);
     for (int column = window.topLeft.column; column <= window.bottomRight.column; ++column) {

@@ -4,7 +4,7 @@
 #include "pc/dos/dos_names.h"
 #include "pc/dos/dos_time.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 

@@ -13,7 +13,7 @@
 #include "pc/interrupt_vectors.h"
 #include "pc/keyboard/keyboard_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -173,7 +173,7 @@ std::string DosConsole::editLine(std::size_t limit) {
 // 0Ah: DS:DX holds the room for characters (the CR included) and receives the count typed
 // and the line, ended by CR.
 void DosConsole::readLine(Registers& registers) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const Linear buffer = linear(registers.ds, registers.dx);
     const std::uint8_t room = memory.read8(buffer);
     if (room == 0) return;

@@ -14,7 +14,7 @@
 #include "pc/dos/dos_names.h"
 #include "pc/dos/file_position.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -47,7 +47,7 @@ constexpr CriticalRequest readRequest{Transfer::read, DiskArea::data, Ignore::al
 constexpr CriticalRequest writeRequest{Transfer::write, DiskArea::data, Ignore::allowed};
 
 bool inProgramMemory(Linear buffer, std::uint16_t count) {
-    return buffer >= firstProgramAddress && buffer + count <= Memory::graphicsWindow;
+    return buffer >= firstProgramAddress && buffer + count <= MemoryBus::graphicsWindow;
 }
 
 // Kept on purpose: DOS keeps a file's length in 32 bits, so a host file of 4 GiB or more is one

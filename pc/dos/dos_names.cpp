@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "pc/dos/dos_errors.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -70,7 +70,7 @@ std::string_view withoutDrive(std::string_view name) {
 
 }  // namespace
 
-std::string readAsciiz(const Memory& memory, Linear address) {
+std::string readAsciiz(const MemoryBus& memory, Linear address) {
     std::string name;
     for (std::size_t i = 0; i < maxPathBytes; ++i) {
         const char c = static_cast<char>(memory.read8(address + static_cast<Linear>(i)));

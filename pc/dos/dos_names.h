@@ -7,13 +7,13 @@
 
 namespace pc {
 
-class Memory;
+class MemoryBus;
 
 // The longest path that DOS takes, its terminating NUL included.
 constexpr std::size_t maxPathBytes = 128;
 
 // The ASCIIZ name at an address in the machine's memory.
-std::string readAsciiz(const Memory& memory, Linear address);
+std::string readAsciiz(const MemoryBus& memory, Linear address);
 
 // A DOS name turned into the host path it stands for: drive C: is the host's file system, its
 // current directory the process's. '\' and '/' both separate; each part is looked up as written

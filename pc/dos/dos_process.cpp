@@ -6,7 +6,7 @@
 #include "pc/dos/dos.h"
 #include "pc/dos/dos_functions.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -28,7 +28,7 @@ constexpr std::uint8_t invalidSubfunction = 0xFF;
 }  // namespace
 
 void Dos::writeProgramSegmentPrefix() {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     const auto at = [](std::uint16_t offset) { return linear(pspSegment, offset); };
     for (std::uint16_t offset = 0; offset < 0x100; ++offset) memory.write8(at(offset), 0);
     memory.copyIn(at(0x00), std::to_array<std::uint8_t>({0xCD, 0x20}));  // INT 20h

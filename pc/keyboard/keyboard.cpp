@@ -5,7 +5,7 @@
 #include "pc/io_ports.h"
 #include "pc/keyboard/keyboard_flags.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -13,7 +13,7 @@ namespace pc {
 // dropped, as the BIOS drops it. The caller has interrupts disabled, as the BIOS has.
 class KeyboardBuffer {
   public:
-    explicit KeyboardBuffer(Memory& memory) : memory_(memory) {}
+    explicit KeyboardBuffer(MemoryBus& memory) : memory_(memory) {}
 
     // The power-on layout: the buffer at 001Eh-003Dh, empty.
     void reset();
@@ -27,7 +27,7 @@ class KeyboardBuffer {
   private:
     std::uint16_t next(std::uint16_t offset) const;
 
-    Memory& memory_;
+    MemoryBus& memory_;
 };
 
 }  // namespace pc

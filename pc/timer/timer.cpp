@@ -7,7 +7,7 @@
 #include "pc/bios/bios_data_area.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace pc {
 
@@ -31,7 +31,7 @@ double secondsSinceLocalMidnight() {
 
 void Timer::powerOn() {
     const auto ticks = static_cast<std::uint32_t>(std::floor(secondsSinceLocalMidnight() * tickHz));
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     memory.write32(bda::at(bda::timerTicks), ticks % ticksPerDay);
     memory.write8(bda::at(bda::timerOverflow), 0);
 }
@@ -40,7 +40,7 @@ void Timer::interrupt(Registers& registers) {
     // The processor clears the interrupt flag on entry, a software INT 8 included; the
     // program's 1Ch routine runs with it clear too, as under the BIOS.
     auto interruptsOff = machine_.interrupts().disable();
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     std::uint32_t ticks = memory.read32(bda::at(bda::timerTicks)) + 1;
     if (ticks >= ticksPerDay) {
         ticks = 0;
@@ -53,7 +53,7 @@ void Timer::interrupt(Registers& registers) {
 // 00h: CX:DX the count, AL whether midnight has passed since the last read (the flag is then
 // cleared); 01h: set the count from CX:DX.
 void Timer::call(Registers& registers) {
-    Memory& memory = machine_.memory();
+    MemoryBus& memory = machine_.memory();
     auto interruptsOff = machine_.interrupts().disable();
     switch (registers.ah()) {
         case 0x00: {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_crtc.h"
 #include "pc/vga/vga_timing.h"
@@ -132,7 +132,7 @@ std::uint32_t counterAt(const ScanoutGeometry& geometry, int row, int clock) {
 
 // The cell at a counter value: planes 0 and 1 at its memory address, which are the even byte
 // of the text window at that address (its low bit cleared) and the odd byte after it.
-TextCell readCell(const Memory& memory, const ScanoutGeometry& geometry, std::uint32_t counter) {
+TextCell readCell(const MemoryBus& memory, const ScanoutGeometry& geometry, std::uint32_t counter) {
     const std::uint32_t address = crtcMemoryAddress(geometry.addressing, counter);
     const Linear byte = address & ~Linear{1} & textWindowMask;
     return TextCell{memory.read8(geometry.textBase + byte),
@@ -249,7 +249,7 @@ void scanIndexed(const Vga& vga, const ScanoutGeometry& geometry, std::span<std:
     }
 }
 
-void scanTextCells(const Memory& memory, const ScanoutGeometry& geometry,
+void scanTextCells(const MemoryBus& memory, const ScanoutGeometry& geometry,
                    std::span<TextCell> cells) {
     requireKind(geometry, ScanoutKind::text, "scanTextCells");
     requireRoom(cells.size(), cellCount(geometry), "scanTextCells");
@@ -271,7 +271,7 @@ CellColours cellColours(const Vga& vga, std::uint8_t attribute, BlinkPhase phase
     return CellColours{blinkedAway ? back : textColour(vga, foreground), back};
 }
 
-bool renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geometry,
+bool renderText(const Vga& vga, const MemoryBus& memory, const ScanoutGeometry& geometry,
                 std::span<const std::uint8_t> font8x16, BlinkPhase phase, std::span<Rgb> pixels) {
     requireKind(geometry, ScanoutKind::text, "renderText");
     requireRoom(font8x16.size(), fontGlyphs * glyphBytes, "renderText font");

@@ -8,7 +8,7 @@
 
 namespace pc {
 
-class Memory;
+class MemoryBus;
 class Vga;
 
 enum class ScanoutKind { text, graphics256, unsupported };
@@ -81,7 +81,7 @@ struct TextCell {
 // and attribute at the memory address of its counter value, as planes 0 and 1 hold the even
 // and odd bytes of the text window; an odd address (which only reaches the other odd/even
 // page, not emulated) reads the pair at the even address below it.
-void scanTextCells(const Memory& memory, const ScanoutGeometry& geometry,
+void scanTextCells(const MemoryBus& memory, const ScanoutGeometry& geometry,
                    std::span<TextCell> cells);
 
 // Whether blinking characters (and the cursor) are in their shown half of the blink cycle.
@@ -106,7 +106,7 @@ CellColours cellColours(const Vga& vga, std::uint8_t attribute, BlinkPhase phase
 // std::length_error for an output (or font) too small for it.
 // Gives whether the picture changes with the blink phase: the cursor is on a cell shown, or a
 // cell shown has a blinking attribute.
-bool renderText(const Vga& vga, const Memory& memory, const ScanoutGeometry& geometry,
+bool renderText(const Vga& vga, const MemoryBus& memory, const ScanoutGeometry& geometry,
                 std::span<const std::uint8_t> font8x16, BlinkPhase phase, std::span<Rgb> pixels);
 
 }  // namespace pc

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console_test_support.h"
 #include "pc/dos/dos.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "console/display_notes.h"
 #include "console_test_support.h"
 #include "pc/keyboard/keyboard.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "tests/support/eventually.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console_test_support.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace {
 

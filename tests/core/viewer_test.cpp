@@ -11,7 +11,7 @@
 #include "core/tiles/tile_reader.h"
 #include "pc/dos/dos.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "recording_display.h"
 
 namespace core {

@@ -13,7 +13,7 @@
 #include "host/timer_thread.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace display {
 

@@ -13,7 +13,7 @@
 #include "display/packed_palette.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_default_palette.h"

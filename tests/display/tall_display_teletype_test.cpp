@@ -6,7 +6,7 @@
 #include "display/tall_display.h"
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/font.h"
 #include "pc/vga/vga_default_palette.h"
 #include "tests/display/tall_display_test_support.h"

@@ -7,7 +7,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_crtc.h"

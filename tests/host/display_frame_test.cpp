@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_dac.h"
 

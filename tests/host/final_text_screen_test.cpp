@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "host/command_line.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {

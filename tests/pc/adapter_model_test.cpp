@@ -9,7 +9,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
@@ -77,7 +77,7 @@ TEST_P(AdapterModels, AnswerTheVideoBiosAsTheirCardDoes) {
     const pc::Registers state = call(0x1B00);
     EXPECT_EQ(state.al() == 0x1B, c.functionality);
     if (c.functionality) {
-        const pc::Memory& memory = machine().memory();
+        const pc::MemoryBus& memory = machine().memory();
         const pc::Linear table = pc::linear(memory.read16(buffer + 2), memory.read16(buffer));
         EXPECT_TRUE(memory.read8(table + 2) & 0x08) << "mode 13h in the static table";
     }
@@ -85,7 +85,7 @@ TEST_P(AdapterModels, AnswerTheVideoBiosAsTheirCardDoes) {
 
 TEST_P(AdapterModels, StartAsThePromptLeavesTheirScreen) {
     const ModelCase& c = GetParam();
-    const pc::Memory& memory = machine().memory();
+    const pc::MemoryBus& memory = machine().memory();
     EXPECT_EQ(memory.read16(pc::bda::at(pc::bda::crtcBase)), c.crtcBase);
     EXPECT_EQ(memory.read8(pc::bda::at(pc::bda::videoMode)), c.startMode);
     EXPECT_EQ(memory.read16(pc::bda::at(pc::bda::equipment)) & 0x30,

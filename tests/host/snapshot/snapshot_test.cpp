@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga_dac.h"
 #include "tests/host/snapshot/png_reader.h"
 #include "tests/support/tall_mode.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/font.h"
 
 namespace {
@@ -23,7 +23,7 @@ pc::Registers call(pc::Machine& machine, std::uint16_t ax, std::uint16_t bx = 0)
 // 11h/30h: the character height, the rows less one, and where each character table lies.
 TEST(VideoBiosInformation, FontInformationPointsAtTheCharacterTables) {
     pc::Machine machine;
-    const pc::Memory& memory = machine.memory();
+    const pc::MemoryBus& memory = machine.memory();
     const auto tableOf = [&](std::uint8_t bh) {
         const pc::Registers answer = call(machine, 0x1130, static_cast<std::uint16_t>(bh << 8));
         return pc::linear(answer.es, answer.bp);
@@ -49,7 +49,7 @@ TEST(VideoBiosInformation, FontInformationPointsAtTheCharacterTables) {
 // 1Bh: the buffer's state fields follow the mode that is set.
 TEST(VideoBiosInformation, FunctionalityStateDescribesTheCurrentMode) {
     pc::Machine machine;
-    const pc::Memory& memory = machine.memory();
+    const pc::MemoryBus& memory = machine.memory();
     pc::Registers cursor;
     cursor.ax = 0x0200;
     cursor.dx = 0x0A14;
@@ -103,7 +103,7 @@ TEST(VideoBiosInformation, StaticTableListsTheModesOfTheCard) {
         pc::MachineOptions options;
         options.adapter = pc::findAdapterModel(c.adapter);
         pc::Machine machine(options);
-        const pc::Memory& memory = machine.memory();
+        const pc::MemoryBus& memory = machine.memory();
         ASSERT_EQ(call(machine, 0x1B00).al() == 0x1B, c.answers);
         if (!c.answers) continue;
         const pc::Linear table = pc::linear(memory.read16(buffer + 2), memory.read16(buffer));

@@ -4,7 +4,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/font.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
@@ -166,7 +166,7 @@ TEST(VideoBiosModes, UnknownModesAndMode13hWithoutItsBiosChangeNothing) {
 TEST(VideoBiosModes, GraphicsCharacterVectorsPointAtTheRomFont) {
     pc::Machine machine;
     setMode(machine, 0x13);
-    const pc::Memory& memory = machine.memory();
+    const pc::MemoryBus& memory = machine.memory();
     const auto vector = [&](std::uint8_t number) {
         return pc::linear(memory.read16(number * 4 + 2), memory.read16(number * 4));
     };

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 
 namespace {

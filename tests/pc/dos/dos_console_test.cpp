@@ -7,7 +7,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/keyboard/keyboard.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "tests/pc/dos/dos_test_support.h"
 
 namespace {

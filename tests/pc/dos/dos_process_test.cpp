@@ -1,6 +1,6 @@
 #include <string>
 
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "tests/pc/dos/dos_test_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "pc/dos/dos.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "tests/support/temporary_directory.h"
 
 namespace dostest {

@@ -11,7 +11,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "tests/support/eventually.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "pc/bios/bios_data_area.h"
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_crtc.h"
 #include "tests/support/tall_mode.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/memory.h"
+#include "pc/memory_bus.h"
 #include "pc/vga/vga.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -85,6 +86,37 @@ TEST(VgaWindow, MemoryForwardsOnlyTheGraphicsWindow) {
     EXPECT_EQ(memory->read8(0xB800, 0x0000), 0xA5);
     EXPECT_EQ(memory->read8(0xA000, 0xFFFF), 0x5A);
     EXPECT_EQ(memory->read8(0x9000, 0xFFFF), 0x00) << "the byte below the window is plain memory";
+}
+
+// A run of bytes through the bus goes where each of its addresses belongs, across both edges of
+// the graphics window, and reads back the same way; only the bytes in video memory count as the
+// display's changes.
+TEST(VgaWindow, MemoryRunsCrossTheWindowEdgesByteByByte) {
+    const auto vga = std::make_unique<pc::Vga>();
+    pc::Pace pace(pc::hostClock(), pc::Pace::hostSleep());
+    const auto memory = std::make_unique<pc::Memory>(*vga, vga->textMemoryStores(), pace);
+    sequencer(*vga, pc::Sequencer::memoryModeIndex, memoryModeChained);
+    sequencer(*vga, pc::Sequencer::mapMaskIndex, 0x0F);
+    pc::MemoryBus& bus = *memory;
+    const std::array<std::uint8_t, 4> intoWindow{1, 2, 3, 4};
+    const std::array<std::uint8_t, 4> outOfWindow{5, 6, 7, 8};
+    const std::uint64_t changesBefore = vga->textMemoryStores().count();
+    bus.copyIn(pc::MemoryBus::graphicsWindow - 2, intoWindow);
+    bus.copyIn(pc::MemoryBus::textMemory - 2, outOfWindow);
+
+    EXPECT_EQ(vga->textMemoryStores().count() - changesBefore, 6u)
+        << "four in the graphics window, two in text memory";
+    EXPECT_EQ(bus.read8(pc::MemoryBus::graphicsWindow - 1), 2) << "plain memory below";
+    EXPECT_EQ(vga->planeByte(0), 3);
+    EXPECT_EQ(vga->planeByte(1), 4);
+    EXPECT_EQ(vga->planeByte(0xFFFE), 5);
+    EXPECT_EQ(vga->planeByte(0xFFFF), 6);
+    EXPECT_EQ(bus.read8(pc::MemoryBus::textMemory), 7) << "text memory above";
+    std::array<std::uint8_t, 4> readBack{};
+    bus.copyOut(pc::MemoryBus::graphicsWindow - 2, readBack);
+    EXPECT_EQ(readBack, intoWindow);
+    bus.copyOut(pc::MemoryBus::textMemory - 2, readBack);
+    EXPECT_EQ(readBack, outOfWindow);
 }
 
 // Miscellaneous Output bit 0 moves the CRT controller and the status port between 3Dxh and 3Bxh.
