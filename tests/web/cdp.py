@@ -255,10 +255,20 @@ class Browser:
                       windowsVirtualKeyCode=key_code, modifiers=modifiers)
 
     def centre(self, selector):
-        return self.evaluate(f"""(() => {{
-          const r = document.querySelector({json.dumps(selector)}).getBoundingClientRect();
-          return [r.left + r.width / 2, r.top + r.height / 2];
-        }})()""")
+        """The element's middle in the window, scrolled into view first as a user would (a
+        click outside the window reaches nothing), once the element is what lies there: a
+        layout still settling may move it meanwhile."""
+        def found():
+            x, y, hit = self.evaluate(f"""(() => {{
+              const e = document.querySelector({json.dumps(selector)});
+              e.scrollIntoView({{block: 'nearest', inline: 'nearest'}});
+              const r = e.getBoundingClientRect();
+              const x = r.left + r.width / 2, y = r.top + r.height / 2;
+              const there = document.elementFromPoint(x, y);
+              return [x, y, there !== null && (e === there || e.contains(there))];
+            }})()""")
+            return (x, y) if hit else None
+        return wait_for(found, 10, f"{selector} in view and uncovered")
 
     def click(self, selector, count=1):
         """Mouse clicks in the middle of the element, sent one after the other without waiting

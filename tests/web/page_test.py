@@ -853,8 +853,9 @@ def even_pixels_case(browser, context):
             seen[program, 2] = assert_whole_columns(browser, context, f"{program}-2")
             browser.call("Emulation.setDeviceMetricsOverride", deviceScaleFactor=1, **metrics)
             wait_for(lambda: browser.evaluate("devicePixelRatio") == 1, 10, "the ratio of 1")
+            browser.evaluate(NEXT_FRAMES)  # the layout for the ratio of 1, before the click
             browser.click("#full")
-            wait_for(lambda: browser.evaluate("document.fullscreenElement !== null"), 10,
+            wait_for(lambda: browser.evaluate("document.fullscreenElement !== null"), 30,
                      "full screen")
             browser.evaluate(NEXT_FRAMES)
             seen[program, "full"] = assert_whole_columns(browser, context, f"{program}-full")
