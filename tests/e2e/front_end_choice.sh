@@ -110,6 +110,10 @@ wait_for "a stop: the status screen" pane_shows " READING DATA-FILE : 30089.30S"
 pid=$(cat "$work/pid")
 kill -s TSTP "$pid"
 wait_for "a stop: the line about the window" pane_line_shows "$window_line"
+# The line comes out as the terminal is given back, just before the stop itself: a SIGCONT
+# sent in between would be spent before the stop, which would then last.
+stopped() { read -r _ _ state _ <"/proc/$pid/stat" && [ "$state" = T ]; }
+wait_for "a stop: FERU-3 stopped" stopped
 kill -s CONT "$pid"
 wait_for "going on: the status screen again" pane_shows " READING DATA-FILE : 30089.30S"
 kill -s TERM "$pid"
