@@ -99,6 +99,12 @@ void GifEncoder::add(const GifFrame& frame) {
     }
     ColorMap local;
     if (frame.palette != nullptr) local = colorMap(*frame.palette);
+    // giflib keeps a copy of the last frame's own colours, and drops it without freeing it when
+    // a frame comes without: freed here first, whatever comes.
+    if (file_->Image.ColorMap != nullptr) {
+        GifFreeMapObject(file_->Image.ColorMap);
+        file_->Image.ColorMap = nullptr;
+    }
     if (EGifPutImageDesc(file_.get(), 0, 0, frame.width, frame.height, false, local.get()) !=
         GIF_OK) {
         throw giflibError("cannot write a frame", file_->Error);
